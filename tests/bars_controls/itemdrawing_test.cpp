@@ -452,6 +452,38 @@ TEST(ItemDrawing, ASecondPaintDrawsTheGlyphFromTheCacheAndANewImageListRebuildsI
     EXPECT_EQ(CountOf(third, 100, 30, RGB(255, 0, 0)), 0);
 }
 
+// The shadowed look of a selected glyph is drawn afresh, never through the
+// control's cache; the other looks go through it.
+TEST(ItemDrawing, TheShadowedGlyphIsNeverCached) {
+    DrawingFixture f;
+    ASSERT_TRUE(f.manager->ImageOptions()->CacheGlyphs());
+    TObjectPtr<TTestBar> bar(f.NewBar());
+    TdxBarItemControl* control = f.Show(bar.get(), f.NewItem<TDrawnItem>(L"Save"));
+    const auto glyph = Square(16, clRed);
+    TdxBarGlyphState shadowed;
+    shadowed.FlatEffects = true;
+    shadowed.Selected = true;
+    shadowed.ShadowSelected = true;
+    const struct {
+        const char* name;
+        TdxBarGlyphState state;
+        int builds;
+    } cases[] = {
+        {"shadowed", shadowed, 0},
+        {"normal", TdxBarGlyphState{}, 1},
+    };
+    for (const auto& c : cases) {
+        control->GlyphCache()->Invalidate();
+        const int before = control->GlyphCache()->BuildCount();
+        testsupport::TDib dib(40, 40);
+        FillDib(dib, 40, 40, RGB(255, 255, 255));
+        dxBarDrawItemGlyph(control, dib.DC(), nullptr, TRect{0, 0, 40, 40}, TRect{10, 10, 26, 26}, glyph.get(),
+                           nullptr, -1, clNone, c.state, false, false);
+        EXPECT_EQ(control->GlyphCache()->BuildCount() - before, c.builds) << c.name;
+        EXPECT_TRUE(testsupport::Is(dib.At(12, 12), RGB(255, 0, 0))) << c.name << ": the glyph is drawn";
+    }
+}
+
 // ---------------------------------------------------------------------------
 // GDI objects
 // ---------------------------------------------------------------------------

@@ -361,6 +361,64 @@ TEST(BarSelection, KeepsOnlyTheSelectableObjects) {
 // Small conversions
 // ---------------------------------------------------------------------------
 
+// ---------------------------------------------------------------------------
+// Windows, timers and screen areas
+// ---------------------------------------------------------------------------
+
+TEST(BarWindows, ReleasingAHandleDestroysTheWindowOnlyWhenAsked) {
+    for (const bool destroy : {false, true}) {
+        HWND wnd = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(wnd, nullptr);
+        HWND held = wnd;
+        dxBarReleaseWindowHandle(held, destroy);
+        EXPECT_EQ(held, nullptr);
+        EXPECT_EQ(IsWindow(wnd) != 0, !destroy);
+        if (!destroy) DestroyWindow(wnd);
+    }
+    HWND none = nullptr;
+    dxBarReleaseWindowHandle(none, true);
+    EXPECT_EQ(none, nullptr);
+}
+
+TEST(BarWindows, KillingATimerClearsItsIdOnlyWhenItWasKilled) {
+    HWND wnd = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(wnd, nullptr);
+    UINT_PTR timer = SetTimer(wnd, 7, 10000, nullptr);
+    ASSERT_EQ(timer, 7u);
+    EXPECT_TRUE(dxBarKillTimer(wnd, timer));
+    EXPECT_EQ(timer, 0u);
+    EXPECT_FALSE(dxBarKillTimer(wnd, timer)) << "no timer";
+    UINT_PTR unknown = 9;
+    EXPECT_FALSE(dxBarKillTimer(wnd, unknown)) << "a timer the window does not have";
+    EXPECT_EQ(unknown, 9u);
+    DestroyWindow(wnd);
+}
+
+TEST(BarWindows, MinimumWidthsAndTheScreensAreas) {
+    const struct {
+        int width, minWidth, expected;
+    } widths[] = {{10, 30, 30}, {40, 30, 40}, {30, 30, 30}};
+    for (const auto& c : widths) {
+        int width = c.width;
+        dxBarEnsureMinWidth(width, c.minWidth);
+        EXPECT_EQ(width, c.expected) << c.width << " at least " << c.minWidth;
+    }
+    // One monitor: its bounds are the screen, its work area lies inside.
+    const TRect screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    for (const TPoint p : {TPoint{5, 5}, TPoint{-500, 100000}}) {
+        const TRect bounds = dxBarMonitorBoundsAt(p);
+        EXPECT_TRUE(EqualRect(&bounds, &screen)) << bounds.left << "," << bounds.top << "," << bounds.right << ","
+                                                 << bounds.bottom;
+        const TRect work = dxBarWorkAreaAt(p);
+        EXPECT_GE(work.left, 0);
+        EXPECT_GE(work.top, 0);
+        EXPECT_LE(work.right, screen.right);
+        EXPECT_LE(work.bottom, screen.bottom);
+        EXPECT_GT(work.right - work.left, 0);
+    }
+    EXPECT_EQ(dxBarGetNearestColor(static_cast<TColor>(RGB(255, 0, 0))), static_cast<TColor>(RGB(255, 0, 0)));
+}
+
 TEST(BarConversions, StorageSeparatorsVisibilityAndViewLevels) {
     EXPECT_EQ(dxBarSeparatorForStorage(true), L"\\");
     EXPECT_EQ(dxBarSeparatorForStorage(false), L".");

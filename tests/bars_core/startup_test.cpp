@@ -16,6 +16,7 @@
 #include "ui/bars/manager/dxBarItem.h"
 #include "ui/bars/manager/dxBarManager.h"
 #include "ui/bars/manager/dxBars.h"
+#include "ui/bars/painters/dxBarFlatPainter.h"
 #include "ui/foundation/core/dxCore.h"
 
 #include <gtest/gtest.h>
@@ -176,6 +177,7 @@ TEST(BarUnit, AfterTheEndTheSharedObjectsAreGoneAndNotMadeAgain) {
     EXPECT_EQ(dxBarHalftoneBrush(), nullptr);
     dxBarCreateHalftoneBrush();
     EXPECT_EQ(dxBarHalftoneBrush(), nullptr) << "not rebuilt once the end began";
+    EXPECT_EQ(dxBarGetFlatPainter(), nullptr) << "no shared flat painter made once the end began";
     EXPECT_EQ(dxBarSetLayeredWindowAttributes(), nullptr);
     EXPECT_EQ(Screen->Cursors(crdxBarDrag), LoadCursorW(nullptr, IDC_ARROW));
     EXPECT_EQ(ResourceStringsRepositoryInstance()->IndexOfProduct(dxBarProductName), -1);
@@ -187,6 +189,7 @@ TEST(BarUnit, AfterTheEndTheSharedObjectsAreGoneAndNotMadeAgain) {
     EXPECT_NE(dxBarControls(), nullptr);
     EXPECT_NE(dxBarItemList(), nullptr);
     EXPECT_NE(dxBarHalftoneBrush(), nullptr);
+    EXPECT_NE(dxBarGetFlatPainter(), nullptr);
     EXPECT_NE(dxBarSetLayeredWindowAttributes(), nullptr) << "Wine's user32 has it";
 }
 

@@ -657,6 +657,29 @@ TEST(Painters, ASelectedEntryWithAGlyphKeepsItsGlyphSquareInTheButtonFace) {
     }
 }
 
+// The Office11 painter draws a command's glyph as the base painter does: a
+// selected glyph gets the raised inner edge around its square.
+TEST(Painters, TheOffice11GlyphOfASelectedCommandHasARaisedInnerEdge) {
+    CustomizeForm f;
+    auto* command = new TdxBarButton(f.form.get());
+    const struct {
+        const char* name;
+        TdxBarCustomizationFormPainterClass painter;
+        bool selected;
+        TColor topLeft, bottomRight;
+    } cases[] = {
+        {"base, selected", TdxBarCustomizationFormPainter::Class(), true, clBtnHighlight, clBtnShadow},
+        {"Office11, selected", TdxBarCustomizationFormOffice11Painter::Class(), true, clBtnHighlight, clBtnShadow},
+        {"Office11, not selected", TdxBarCustomizationFormOffice11Painter::Class(), false, clBlack, clBlack},
+    };
+    for (const auto& c : cases) {
+        EntryCanvas canvas;
+        c.painter->DrawButtonGlyph(canvas.bitmap.Canvas(), Rect(0, 0, 22, 22), c.selected, command);
+        EXPECT_EQ(canvas.Pixel(0, 0), ColorToRGB(c.topLeft)) << c.name;
+        EXPECT_EQ(canvas.Pixel(21, 21), ColorToRGB(c.bottomRight)) << c.name;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Leaks
 // ---------------------------------------------------------------------------

@@ -8,6 +8,8 @@
 #include "../support/realinput.h"
 #include "platform/controls/testseams.h"
 #include "platform/rtl/classes.h"
+#include "platform/rtl/scopeguard.h"
+#include "ui/bars/core/dxBarStrs.h"
 #include "ui/bars/customize/dxBarCustomCustomizationForm.h"
 #include "ui/bars/manager/dxBarButtons.h"
 #include "ui/bars/manager/dxBarDesignController.h"
@@ -369,6 +371,28 @@ TEST(DeleteAndEscape, AtDesignTimeAnItemWithSeveralLinksAsksFirst) {
         EXPECT_EQ(script.MessageBoxes()[0].Text, question) << c.name;
         EXPECT_EQ(script.MessageBoxes()[0].Flags & MB_YESNO, static_cast<UINT>(MB_YESNO)) << c.name;
     }
+    f.manager->ClearComponentState(csDesigning);
+}
+
+// The question is the bar texts' own: a translation of it is asked.
+TEST(DeleteAndEscape, TheSeveralLinksQuestionIsTheTranslatableText) {
+    CustomizingFixture f;
+    ASSERT_TRUE(f.ActivateKeys());
+    f.manager->SetComponentState(csDesigning);
+    const wchar_t* const english = dxSBAR_WANTTODELETECOMPLEXITEM.Text;
+    dxSBAR_WANTTODELETECOMPLEXITEM.Text = L"Diese Verkn\u00fcpfungen l\u00f6schen?";
+    const TScopeGuard restore([english] { dxSBAR_WANTTODELETECOMPLEXITEM.Text = english; });
+    auto* item = f.NewButton<TdxBarButton>(L"Twice");
+    f.effects->ItemLinks()->AddItem(item);
+    f.transport->ItemLinks()->AddItem(item);
+    f.designer.Clear();
+    f.designer.Add(item);
+    TDialogScript script;
+    script.AnswerMessageBox(IDNO);
+    EXPECT_TRUE(f.controller->DeleteSelected(false, false));
+    ASSERT_EQ(script.MessageBoxes().size(), 1u);
+    EXPECT_EQ(script.MessageBoxes()[0].Text, L"Diese Verkn\u00fcpfungen l\u00f6schen?");
+    EXPECT_EQ(item->GetLinkCount(), 2) << "declined";
     f.manager->ClearComponentState(csDesigning);
 }
 

@@ -16,8 +16,11 @@
 #include "platform/rtl/scopeguard.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"
+#include "ui/bars/manager/dxBarEdits.h"
 #include "ui/bars/manager/dxBarItemControl.h"
 #include "ui/bars/manager/dxBarManager.h"
+#include "ui/bars/manager/dxBarMerging.h"
+#include "ui/bars/manager/dxBarSubItems.h"
 #include "ui/bars/manager/dxBars.h"
 #include "ui/foundation/core/dxCore.h"
 
@@ -825,6 +828,71 @@ TEST(ItemLinks, AssignCopiesTheLinksAndMarksThemOnlyWhileMerging) {
     EXPECT_EQ(copy->ItemLinks()->GetItem(0)->CreatedFromMergingWith(), source);
     copy->ItemLinks()->Unmerge(nullptr);
     EXPECT_EQ(copy->ItemLinks()->Count(), 0) << "any bar's merged links with none given";
+}
+
+// The system-menu entry of a maximized child stands first in the main menu;
+// links assigned to that menu leave it first, before the copied links.
+TEST(ItemLinks, AssignKeepsTheSystemMenuEntryFirst) {
+    FormWithManager f;
+    TdxBar* source = f.NewBar();
+    source->ItemLinks()->AddItem(f.NewItem(L"File"));
+    source->ItemLinks()->AddItem(f.NewItem(L"Edit"));
+    auto* systemMenu = new TSystemMenuSubItem(f.form.get());
+    systemMenu->SetName(L"SystemMenu");
+    const struct {
+        const char* name;
+        bool systemMenuFirst;
+        std::vector<std::wstring> after;
+    } cases[] = {
+        {"the system-menu entry first", true, {L"SystemMenu", L"File", L"Edit"}},
+        {"an ordinary first link", false, {L"File", L"Edit"}},
+    };
+    for (const auto& c : cases) {
+        TdxBar* target = f.NewBar();
+        if (c.systemMenuFirst) target->ItemLinks()->AddItem(systemMenu);
+        target->ItemLinks()->AddItem(f.NewItem(c.systemMenuFirst ? L"OldFirst" : L"OldSecond"));
+        target->SetItemLinks(source->ItemLinks());
+        EXPECT_EQ(LinkNames(target->ItemLinks()), c.after) << c.name;
+    }
+}
+
+// A bar and a sub-item own links; a plain command owns none.
+TEST(ItemLinks, TheLinksOfAnOwnerAreFoundThroughItsInterface) {
+    FormWithManager f;
+    TdxBar* bar = f.NewBar();
+    auto* sub = new TdxBarSubItem(f.form.get());
+    TdxBarItem* command = f.NewItem(L"Command");
+    const struct {
+        const char* name;
+        TObject* object;
+        TdxBarItemLinks* links;
+    } cases[] = {
+        {"a bar", bar, bar->ItemLinks()},
+        {"a sub-item", sub, sub->ItemLinks()},
+        {"a command", command, nullptr},
+        {"nil", nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(dxBarQueryLinksOwner(c.object) != nullptr, c.links != nullptr) << c.name;
+        EXPECT_EQ(dxBarLinksOfOwner(c.object), c.links) << c.name;
+    }
+}
+
+// A link's width: its user width, else an edit item's own width, else none.
+TEST(ItemLink, WidthIsTheUserWidthOrAnEditItemsWidth) {
+    FormWithManager f;
+    auto menu = f.NewMenu();
+    auto* edit = new TdxBarEdit(f.form.get());
+    edit->SetWidth(120);
+    TdxBarItem* command = f.NewItem(L"Command");
+    command->SetWidth(90);
+    TdxBarItemLink* editLink = menu->AddItem(edit);
+    TdxBarItemLink* ownWidth = menu->AddItem(edit);
+    ownWidth->SetUserWidth(80);
+    TdxBarItemLink* commandLink = menu->AddItem(command);
+    EXPECT_EQ(editLink->Width(), 120);
+    EXPECT_EQ(ownWidth->Width(), 80);
+    EXPECT_EQ(commandLink->Width(), 0) << "not an edit";
 }
 
 // ---------------------------------------------------------------------------

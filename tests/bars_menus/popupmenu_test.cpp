@@ -398,6 +398,7 @@ TEST(PopupDropDown, TheButtonOpensItsMenuBelowItselfWithoutALoopAndLearnsWhenItC
     f.control->DoDropDown(true);
     TdxBarSubMenuControl* menu = f.popup->GetSubMenuControl();
     ASSERT_NE(nullptr, menu) << "the menu is open after the call returned";
+    EXPECT_EQ(f.button->GetDropDownMenuControl(), menu);
     EXPECT_TRUE(f.control->MenuOpen);
     EXPECT_EQ(f.control->GetSubMenuControl(), menu);
     EXPECT_EQ(f.control, menu->SubItem);
@@ -409,6 +410,7 @@ TEST(PopupDropDown, TheButtonOpensItsMenuBelowItselfWithoutALoopAndLearnsWhenItC
     EXPECT_TRUE(f.popup->UseOwnMessageLoop());
     SendMessageW(menu->Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
     EXPECT_EQ(nullptr, f.popup->GetSubMenuControl());
+    EXPECT_EQ(nullptr, f.button->GetDropDownMenuControl()) << "closed";
     EXPECT_FALSE(f.control->MenuOpen);
 }
 

@@ -632,6 +632,124 @@ TEST(SubMenuScrolling, TheBasePainterDrawsBothScrollButtonsAndTheExpandMarkOfATa
     menu->CloseUp(dxBarCloseUpWithoutChoice);
 }
 
+// A painter that draws the scroll buttons over the rows next to them.
+class TButtonsOverRowsPainter : public TdxBarPainter {
+public:
+    bool SubMenuScrollButtonsFilled() override { return false; }
+};
+
+// With scroll buttons over the rows, the rows under them are not shown: a
+// point on the top row of a scrolled menu or on the last laid-out row of a
+// menu with more rows below hits no row.
+TEST(SubMenuScrolling, RowsUnderScrollButtonsDrawnOverThemAreNotShown) {
+    MenuInputFixture f;
+    TObjectPtr<TdxBarPainter> painter(new TButtonsOverRowsPainter());
+    TdxBarSubMenuControl* menu = OpenTallMenu(f, painter.get(), 90);
+    menu->ScrollBy(3);
+    ASSERT_EQ(3, menu->TopIndex());
+    ASSERT_TRUE(menu->HasRowsBelow());
+    EXPECT_EQ(4, menu->GetFirstShownIndex());
+    TdxBarItemLinks* links = menu->ItemLinks();
+    const int last = menu->GetLastShownIndex();
+    const struct {
+        const char* name;
+        int index;
+        bool shown;
+    } cases[] = {
+        {"the row under the top button", 3, false},
+        {"the row below it", 4, true},
+        {"the last row above the bottom button", last, true},
+        {"the row under the bottom button", last + 1, false},
+    };
+    for (const auto& c : cases) {
+        TdxBarItemLink* link = links->GetVisibleItem(c.index);
+        ASSERT_FALSE(IsRectEmpty(&link->ItemRect())) << c.name << ": laid out";
+        TdxBarItemControl* hit = menu->ItemControlAtPoint(Middle(link->ItemRect()));
+        EXPECT_EQ(hit, c.shown ? link->Control() : nullptr) << c.name;
+        EXPECT_EQ(menu->BarViewInfo()->ContainsControl(link->Control()), c.shown) << c.name;
+    }
+    menu->CloseUp(dxBarCloseUpWithoutChoice);
+}
+
+// ---------------------------------------------------------------------------
+// Windows that shape the menus opened from them
+// ---------------------------------------------------------------------------
+
+// A menu window that places the menus opened from it, shows no group
+// separators, and hands its menus behaviour option bit 2 (inactive).
+class TShapingMenu : public TdxBarInternalSubMenuControl {
+    AE_CLASS(TShapingMenu, TdxBarInternalSubMenuControl)
+public:
+    explicit TShapingMenu(TComponent* owner) : TdxBarInternalSubMenuControl(owner) {}
+    bool dictates = true;
+    bool GetChildSubMenuBounds(TCustomdxBarControl* /*child*/, TRect& bounds) override {
+        bounds = TRect{300, 200, 450, 330};
+        return dictates;
+    }
+    bool ShowsGroupSeparators() override { return false; }
+    unsigned GetBehaviorOptions() override { return TdxBarInternalSubMenuControl::GetBehaviorOptions() | 4; }
+};
+
+TEST(SubMenuParent, AParentThatDictatesTheBoundsPlacesTheMenu) {
+    const struct {
+        const char* name;
+        bool dictates;
+        TRect bounds;
+    } cases[] = {
+        {"dictated", true, TRect{300, 200, 450, 330}},
+        {"left to the menu", false, TRect{20, 30, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        MenuInputFixture f;
+        auto* parent = TCustomdxBarControl::Make<TShapingMenu>(f.manager);
+        parent->dictates = c.dictates;
+        auto* menu = TCustomdxBarControl::Make<TdxBarInternalSubMenuControl>(f.manager);
+        menu->ItemLinks()->AddItem(f.Entry(L"Row"));
+        menu->SetParentBar(parent);
+        menu->SetBounds(20, 30, menu->Width(), menu->Height());
+        menu->ShowWindowNoActivate();
+        const TRect placed = menu->BoundsRect();
+        EXPECT_EQ(placed.left, c.bounds.left) << c.name;
+        EXPECT_EQ(placed.top, c.bounds.top) << c.name;
+        if (c.dictates) {
+            EXPECT_EQ(placed.right, c.bounds.right) << c.name;
+            EXPECT_EQ(placed.bottom, c.bounds.bottom) << c.name;
+        }
+        EXPECT_TRUE(menu->IsInactive()) << c.name << ": option bit 2 from the parent";
+        // The parent goes with the manager; the menu closes on its own.
+        parent->SetChildBar(nullptr);
+        menu->SetParentBar(nullptr);
+        menu->CloseUp(dxBarCloseUpWithoutChoice);
+    }
+}
+
+// In a window that shows no group separators no link starts a group: the
+// rows follow one another without a band.
+TEST(SubMenuParent, AWindowWithoutGroupSeparatorsHasNoGroupStarts) {
+    for (const bool separators : {true, false}) {
+        SCOPED_TRACE(separators ? "separators" : "no separators");
+        MenuInputFixture f;
+        TdxBarSubMenuControl* menu = separators ? TCustomdxBarControl::Make<TdxBarInternalSubMenuControl>(f.manager)
+                                                : TCustomdxBarControl::Make<TShapingMenu>(f.manager);
+        menu->ItemLinks()->AddItem(f.Entry(L"Cut"));
+        TdxBarItemLink* grouped = menu->ItemLinks()->AddItem(f.Entry(L"Paste"));
+        grouped->SetBeginGroup(true);
+        menu->SetBounds(200, 150, menu->Width(), menu->Height());
+        menu->ShowWindowNoActivate();
+        menu->UpdateLayout();
+        const TRect& above = menu->ItemLinks()->GetItem(0)->ItemRect();
+        EXPECT_EQ(grouped->BeginGroup(), separators);
+        EXPECT_EQ(menu->BarViewInfo()->CountSeparators(), separators ? 1 : 0);
+        if (separators) {
+            EXPECT_GT(grouped->ItemRect().top, above.bottom);
+            EXPECT_FALSE(menu->IsInactive()) << "no option bit 2 of its own";
+        } else {
+            EXPECT_EQ(grouped->ItemRect().top, above.bottom);
+        }
+        menu->CloseUp(dxBarCloseUpWithoutChoice);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // The expand mark
 // ---------------------------------------------------------------------------
@@ -819,6 +937,46 @@ TEST(InternalMenus, AreTheRootOfTheWindowsAboveThemWhenOpenedFromAnOrdinaryWindo
         parent->SetChildBar(nullptr);
         child->SetParentBar(nullptr);
     }
+}
+
+// The unit's accessors of a menu row, its chain root, and the manager of the
+// active window.
+TEST(InternalMenus, TheRoutinesReachARowsLinkItemAndRootSafely) {
+    MenuInputFixture f;
+    auto* root = TCustomdxBarControl::Make<TdxBarInternalSubMenuControl>(f.manager);
+    auto* menu = TCustomdxBarControl::Make<TdxBarInternalSubMenuControl>(f.manager);
+    TPlainItem* item = f.Entry(L"Row");
+    TdxBarItemLink* link = menu->ItemLinks()->AddItem(item);
+    menu->SetBounds(200, 150, menu->Width(), menu->Height());
+    menu->ShowWindowNoActivate();
+    TdxBarItemControl* control = link->Control();
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(dxBarLinkControl(link), control);
+    EXPECT_EQ(dxBarControlLink(control), link);
+    EXPECT_EQ(dxBarControlItem(control), item);
+    EXPECT_EQ(dxBarLinkItem(link), item);
+    EXPECT_EQ(dxBarLinkControl(nullptr), nullptr);
+    EXPECT_EQ(dxBarControlLink(nullptr), nullptr);
+    EXPECT_EQ(dxBarControlItem(nullptr), nullptr);
+    EXPECT_EQ(dxBarLinkItem(nullptr), nullptr);
+    // The menu's own root, then an internal menu below it: a menu root is
+    // no toolbar.
+    EXPECT_EQ(dxBarRootWindowOfControl(control), menu);
+    menu->SetParentBar(root);
+    EXPECT_EQ(dxBarRootWindowOfControl(control), root);
+    EXPECT_EQ(dxBarRootToolbarOfControl(control), nullptr);
+    EXPECT_EQ(dxBarGetRootBar(menu), nullptr);
+    EXPECT_EQ(dxBarRootWindowOfControl(nullptr), nullptr);
+    root->SetChildBar(nullptr);
+    menu->SetParentBar(nullptr);
+    // The active window's manager, while there is one.
+    ASSERT_EQ(dxBarActiveControl, menu) << "a shown menu is active";
+    EXPECT_EQ(dxBarCurrentBarManager(), f.manager);
+    EXPECT_TRUE(dxBarCurrentBarControlUsable());
+    menu->CloseUp(dxBarCloseUpWithoutChoice);
+    EXPECT_EQ(dxBarActiveControl, nullptr);
+    EXPECT_EQ(dxBarCurrentBarManager(), nullptr);
+    EXPECT_FALSE(dxBarCurrentBarControlUsable());
 }
 
 // ---------------------------------------------------------------------------

@@ -64,8 +64,10 @@ class TSiteToolbarWindow : public TdxBarControl {
     AE_CLASS(TSiteToolbarWindow, TdxBarControl)
 public:
     explicit TSiteToolbarWindow(TComponent* owner) : TdxBarControl(owner) {}
-    // A window of this site may not act as main menu.
+    // A window of this site may not act as main menu, nor have a close
+    // button.
     bool IsMainMenu() override { return false; }
+    bool AllowsCloseButton() override { return false; }
 };
 
 TdxBarPainter g_sitePainter;
@@ -111,6 +113,55 @@ TEST(PlacedDockSite, AToolbarOnItTakesTheSitesPainterAndWindowClass) {
     ASSERT_NE(Window(f.menu), nullptr);
     EXPECT_EQ(Window(f.menu)->ClassType(), TSiteToolbarWindow::StaticClass());
     EXPECT_EQ(f.manager->GetMainMenuBar(), nullptr);
+    // A toolbar whose window allows no close button cannot be closed.
+    EXPECT_FALSE(f.transport->CanClose());
+    EXPECT_TRUE(f.effects->CanClose());
+}
+
+// A toolbar is the root toolbar of its buttons.
+TEST(PlacedDockSite, AToolbarOnItIsTheRootToolbarOfItsButtons) {
+    SiteFixture f;
+    TdxBarControl* window = Window(f.transport);
+    ASSERT_NE(window, nullptr);
+    TdxBarItemControl* control = f.transport->ItemLinks()->GetItem(0)->Control();
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(dxBarRootWindowOfControl(control), window);
+    EXPECT_EQ(dxBarRootToolbarOfControl(control), window);
+    EXPECT_EQ(dxBarGetRootBar(window), window);
+}
+
+// A site finds the nearest form of each kind among its parents, else the
+// manager's form; its toolbars' form is the nearest one.
+TEST(PlacedDockSite, TheFormsOfASiteAreItsParentsElseTheManagers) {
+    Fixture f;
+    TObjectPtr<TForm> inner(TCustomForm::Make<TForm>(nullptr));
+    inner->SetParent(f.form.get());
+    auto* inside = new TdxBarDockControl(f.form.get());
+    inside->SetParent(inner.get());
+    inside->SetBarManager(f.manager);
+    auto* loose = new TdxBarDockControl(f.form.get());
+    loose->SetBarManager(f.manager);
+    const struct {
+        const char* name;
+        TdxBarDockControl* site;
+        TCustomForm* any;
+        TCustomForm* mainOrChild;
+        TCustomForm* main;
+    } cases[] = {
+        {"inside a form on the main form", inside, inner.get(), f.form.get(), f.form.get()},
+        {"without a parent", loose, f.form.get(), f.form.get(), f.form.get()},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.site->GetAnyForm(), c.any) << c.name;
+        EXPECT_EQ(c.site->GetMainOrMDIChildForm(), c.mainOrChild) << c.name;
+        EXPECT_EQ(c.site->GetMainForm(), c.main) << c.name;
+    }
+    f.transport->SetDockControl(inside);
+    ASSERT_NE(Window(f.transport), nullptr);
+    EXPECT_EQ(Window(f.transport)->GetParentForm(), inner.get());
+    f.transport->SetDockControl(nullptr);
+    // The site is the main form's to free.
+    inside->SetParent(nullptr);
 }
 
 // A site with a picture gives its toolbars a background image, and they

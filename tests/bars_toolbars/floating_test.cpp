@@ -218,6 +218,35 @@ TEST(FloatingSizes, TheWindowFloatsAtItsStoredPlaceAsAnOwnedPopup) {
     EXPECT_EQ(first.top, last.top);
 }
 
+// The floating caption's colours come from the painter through the window;
+// a client point maps to the screen by the window's client origin.
+TEST(FloatingSizes, TheCaptionColoursAreThePaintersAndClientPointsMapToTheScreen) {
+    const struct {
+        const char* name;
+        TdxBarManagerStyle style;
+        TColor caption, text;
+    } cases[] = {
+        {"flat", bmsFlat, clInactiveCaption, clCaptionText},
+        {"standard", bmsStandard, clInactiveCaption, clCaptionText},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        f.manager->SetStyle(c.style);
+        TdxBarControl* window = Window(f.floating);
+        ASSERT_NE(window, nullptr) << c.name;
+        // The standard painter's caption is active only with an active
+        // application main form, which this test program has not.
+        EXPECT_EQ(window->GetCaptionColor(), c.caption) << c.name;
+        EXPECT_EQ(window->GetCaptionTextColor(), c.text) << c.name;
+        POINT expected{5, 6};
+        MapWindowPoints(window->Handle(), nullptr, &expected, 1);
+        TPoint screen{};
+        window->ClientToScreenPoint(TPoint{5, 6}, screen);
+        EXPECT_EQ(screen.x, expected.x) << c.name;
+        EXPECT_EQ(screen.y, expected.y) << c.name;
+    }
+}
+
 TEST(FloatingSizes, EdgesSnapToTheLayoutAndCornersDoNotSize) {
     Fixture f;
     TdxBarControl* window = Window(f.floating);

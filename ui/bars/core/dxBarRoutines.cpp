@@ -204,6 +204,40 @@ void dxBarDropObjectLink(TcxObjectLink*& link) {
 TObject* dxBarObjectLinkTarget(TcxObjectLink* link) { return link ? link->Target : nullptr; }
 
 // ---------------------------------------------------------------------------
+// Windows, timers and screen areas
+// ---------------------------------------------------------------------------
+
+void dxBarReleaseWindowHandle(HWND& wnd, bool destroy) {
+    if (!wnd) return;
+    if (destroy) DestroyWindow(wnd);
+    wnd = nullptr;
+}
+
+bool dxBarKillTimer(HWND wnd, UINT_PTR& timerID) {
+    if (timerID == 0 || !KillTimer(wnd, timerID)) return false;
+    timerID = 0;
+    return true;
+}
+
+void dxBarEnsureMinWidth(int& width, int minWidth) { width = std::max(width, minWidth); }
+
+TRect dxBarWorkAreaAt(TPoint p) { return GetMonitorWorkArea(p); }
+
+TRect dxBarMonitorBoundsAt(TPoint p) {
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    GetMonitorInfoW(MonitorFromPoint(POINT{p.x, p.y}, MONITOR_DEFAULTTONEAREST), &info);
+    return TRect{info.rcMonitor.left, info.rcMonitor.top, info.rcMonitor.right, info.rcMonitor.bottom};
+}
+
+TColor dxBarGetNearestColor(TColor color) {
+    HDC dc = GetDC(nullptr);
+    const COLORREF nearest = GetNearestColor(dc, ColorToRGB(color));
+    ReleaseDC(nullptr, dc);
+    return static_cast<TColor>(nearest);
+}
+
+// ---------------------------------------------------------------------------
 // Keyboard, text and messages
 // ---------------------------------------------------------------------------
 

@@ -177,6 +177,24 @@ void dxBarDropObjectLink(TcxObjectLink*& link);
 TObject* dxBarObjectLinkTarget(TcxObjectLink* link);
 
 // ---------------------------------------------------------------------------
+// Windows, timers and screen areas
+// ---------------------------------------------------------------------------
+
+// A set handle: destroyed only with destroy, and the variable becomes 0
+// either way.
+void dxBarReleaseWindowHandle(HWND& wnd, bool destroy);
+// A timer that is set is killed; timerID becomes 0 when that succeeded.
+// Whether it was killed.
+bool dxBarKillTimer(HWND wnd, UINT_PTR& timerID);
+// width raised to minWidth.
+void dxBarEnsureMinWidth(int& width, int minWidth);
+// The work area and the whole bounds of the monitor nearest to p.
+TRect dxBarWorkAreaAt(TPoint p);
+TRect dxBarMonitorBoundsAt(TPoint p);
+// The colour the screen shows for color.
+TColor dxBarGetNearestColor(TColor color);
+
+// ---------------------------------------------------------------------------
 // Keyboard, text and messages
 // ---------------------------------------------------------------------------
 

@@ -121,6 +121,10 @@ bool TdxBarButton::CanAddItemLink(TdxBarItem* item, std::wstring& errorText) {
     return dropDownMenu_->CanContainItem(item, errorText);
 }
 
+TdxBarSubMenuControl* TdxBarButton::GetDropDownMenuControl() const {
+    return dropDownMenu_ ? dropDownMenu_->GetSubMenuControl() : nullptr;
+}
+
 void TdxBarButton::SetDropDownMenu(TdxBarCustomPopupMenu* value) {
     if (dropDownMenu_ == value) return;
     if (value) {

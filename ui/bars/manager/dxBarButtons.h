@@ -19,6 +19,7 @@
 
 class TdxBarCustomPopupMenu;
 class TdxBarItemControl;
+class TdxBarSubMenuControl;
 
 enum TdxBarButtonStyle : std::uint8_t { bsDefault, bsChecked, bsDropDown, bsCheckedDropDown };
 enum TdxBarGlyphLayout : std::uint8_t { glLeft, glRight, glTop, glBottom };
@@ -96,6 +97,8 @@ public:
     // menus" and leaves the property unchanged; a freed menu becomes nil.
     TdxBarCustomPopupMenu* DropDownMenu() const { return dropDownMenu_; }
     void SetDropDownMenu(TdxBarCustomPopupMenu* value);
+    // The drop-down menu's window while it is open; nil otherwise.
+    TdxBarSubMenuControl* GetDropDownMenuControl() const;
     int GroupIndex() const { return groupIndex_; }
     // 0 unless the style is a checked one; raises the button.
     void SetGroupIndex(int value);

@@ -880,6 +880,36 @@ TCustomdxBarControl* dxBarGetRootBarControl(TCustomdxBarControl* bar) {
     return bar;
 }
 
+TCustomdxBarControl* dxBarGetRootBar(TCustomdxBarControl* bar) {
+    TCustomdxBarControl* root = dxBarGetRootBarControl(bar);
+    return root && !root->IsMenuWindow() ? root : nullptr;
+}
+
+TCustomdxBarControl* dxBarRootWindowOfControl(TdxBarItemControl* control) {
+    return control ? dxBarGetRootBarControl(control->BarWindow()) : nullptr;
+}
+
+TCustomdxBarControl* dxBarRootToolbarOfControl(TdxBarItemControl* control) {
+    return control ? dxBarGetRootBar(control->BarWindow()) : nullptr;
+}
+
+void dxBarRepaintItemControl(TdxBarItemControl* control) {
+    if (control) control->Repaint();
+}
+
+TdxBarItemControl* dxBarLinkControl(TdxBarItemLink* link) { return link ? link->Control() : nullptr; }
+TdxBarItemLink* dxBarControlLink(TdxBarItemControl* control) { return control ? control->ItemLink() : nullptr; }
+TdxBarItem* dxBarControlItem(TdxBarItemControl* control) { return control ? control->GetItem() : nullptr; }
+TdxBarItem* dxBarLinkItem(TdxBarItemLink* link) { return link ? link->Item() : nullptr; }
+
+TdxBarManager* dxBarCurrentBarManager() {
+    return dxBarActiveControl ? dxBarActiveControl->GetBarManager() : nullptr;
+}
+
+bool dxBarCurrentBarControlUsable() {
+    return dxBarActiveControl && dxBarActiveControl->IsEnabledWindow();
+}
+
 // ---------------------------------------------------------------------------
 // Hints
 // ---------------------------------------------------------------------------

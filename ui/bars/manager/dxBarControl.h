@@ -209,6 +209,9 @@ public:
     // --- Virtual operations, in the order of their table ---
     virtual void WindowPosChanged(const WINDOWPOS& windowPos);
     virtual bool SpareCheck() { return false; }
+    // Bounds the window dictates to a sub-menu opened from it (screen
+    // coordinates); False leaves the sub-menu to place itself.
+    virtual bool GetChildSubMenuBounds(TCustomdxBarControl* /*child*/, TRect& /*bounds*/) { return false; }
     virtual void UpdateLayout();
     virtual void CalcDrawingConsts();
     virtual void CalcItemsRect();
@@ -226,6 +229,8 @@ public:
     virtual bool AllowsCustomizing() { return true; }
     virtual bool CanShowPartialItem(const TRect& /*r*/) { return false; }
     virtual bool IsInActiveBarChain();
+    // The window takes no part in keyboard or menu mode now.
+    virtual bool IsInactive() { return !IsActivated(); }
     virtual bool IsLocked();
     virtual bool UsesFlatBrushes();
     virtual void AdjustVisibleItemsRectTop() {}
@@ -320,6 +325,8 @@ public:
     virtual bool HasCustomBackground() { return false; }
     virtual bool HasWindowRegion() { return false; }
     virtual bool IsDropVertical() { return IsVertical(); }
+    // The window exists and the system lets it take input.
+    virtual bool IsEnabledWindow() { return HandleAllocated() && IsWindowEnabled(Handle()); }
     virtual bool IsQuickPopup() { return false; }
     virtual void CreateSubObjects();
     virtual void DestroySubObjects();
@@ -678,9 +685,29 @@ private:
 // destroyed. Nil for nil.
 TCustomdxBarControl* dxBarGetRootBarControl(TCustomdxBarControl* bar);
 
+// The root of bar's chain, nil when that root is a menu window.
+TCustomdxBarControl* dxBarGetRootBar(TCustomdxBarControl* bar);
+// The root of the chain of the control's bar window; the toolbar form
+// answers nil when that root is a menu window.
+TCustomdxBarControl* dxBarRootWindowOfControl(TdxBarItemControl* control);
+TCustomdxBarControl* dxBarRootToolbarOfControl(TdxBarItemControl* control);
+// The control repaints itself when it is set.
+void dxBarRepaintItemControl(TdxBarItemControl* control);
+// Nil-safe accessors: a link's control, a control's link, a control's item
+// and a link's item.
+TdxBarItemControl* dxBarLinkControl(TdxBarItemLink* link);
+TdxBarItemLink* dxBarControlLink(TdxBarItemControl* control);
+TdxBarItem* dxBarControlItem(TdxBarItemControl* control);
+TdxBarItem* dxBarLinkItem(TdxBarItemLink* link);
+
 // The bar or menu window that owns keyboard navigation now (the bar windows
 // set and clear it); nil when none does.
 extern TCustomdxBarControl* dxBarActiveControl;
+// The manager of the active bar window; nil without one.
+TdxBarManager* dxBarCurrentBarManager();
+// An active bar window exists, has its window and the system lets it take
+// input.
+bool dxBarCurrentBarControlUsable();
 
 // Every live bar window: each adds itself when it is made and removes itself
 // when it is freed. Nil before the bar unit starts and after it ends (adding

@@ -209,7 +209,7 @@ bool TCustomdxBarControl::SendKeyToSelectedControl(WORD& key, TShiftState shift)
 // ---------------------------------------------------------------------------
 
 bool TCustomdxBarControl::CanBeActive() {
-    return dxBarAppHasFocus() || (HandleAllocated() && IsWindowEnabled(Handle())) || IsCustomizing();
+    return dxBarAppHasFocus() || IsEnabledWindow() || IsCustomizing();
 }
 
 void TCustomdxBarControl::ChangeActive(bool value) {

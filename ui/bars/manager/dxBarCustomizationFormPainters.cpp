@@ -385,9 +385,10 @@ void TdxBarCustomizationFormOffice11Painter::DrawSplitPart(TCanvas* canvas, TRec
     FillWithColor(canvas, Inflated(rect, -1), GetItemColor(selected, item));
 }
 
+// As the base painter's: without the flat painter's brush and effects.
 void TdxBarCustomizationFormOffice11Painter::DrawButtonGlyph(TCanvas* canvas, TRect rect, bool selected,
                                                              TdxBarItem* item) const {
-    DrawItemGlyph(canvas, rect, selected, item, nullptr, false);
+    TdxBarCustomizationFormPainter::DrawButtonGlyph(canvas, rect, selected, item);
 }
 
 void TdxBarCustomizationFormOffice11Painter::DrawButtonBackground(TCanvas* canvas, TdxBarItem* item, bool selected,

@@ -324,9 +324,7 @@ bool TdxBarDesignController::DeleteSelected(bool deleteItems, bool fromKeyboard)
         for (int i = 0; i < list.Count(); ++i) {
             auto* item = dynamic_cast<TdxBarItem*>(list.GetItem(i));
             if (item && item->GetLinkCount() > 1) {
-                if (dxBarShowMessage(L"One of the selected objects is an item which has several links. Are you sure "
-                                     L"you want to delete these links?",
-                                     MB_YESNO) != IDYES)
+                if (dxBarShowMessage(GetResString(dxSBAR_WANTTODELETECOMPLEXITEM), MB_YESNO) != IDYES)
                     return true;
                 break;
             }

@@ -263,9 +263,9 @@ bool TdxDockControl::HasCustomBackground() {
     return (painter && painter->DrawsOwnBackground()) || !barManager_->Backgrounds()->Bar()->Empty();
 }
 
-TCustomForm* TdxDockControl::GetMainForm() {
-    if (TCustomForm* form = dxBarFormOfControl(this, bfkMain)) return form;
-    return barManager_ ? dxBarFormOfManager(barManager_, bfkMain) : nullptr;
+TCustomForm* TdxDockControl::GetForm(TdxBarFormKind kind) {
+    if (TCustomForm* form = dxBarFormOfControl(this, kind)) return form;
+    return barManager_ ? dxBarFormOfManager(barManager_, kind) : nullptr;
 }
 
 int TdxDockControl::GetRowThickness(int index) {

@@ -165,7 +165,11 @@ public:
     bool IsNearEdge() { return GetDockingStyle() == dsTop || GetDockingStyle() == dsLeft; }
     // GetRowsSize, plus 2 for a sunken border around rows.
     int GetDockSize();
-    TCustomForm* GetMainForm();
+    // The nearest form of each kind among the site's window ancestors;
+    // without one, the manager's form of that kind.
+    TCustomForm* GetMainForm() { return GetForm(bfkMain); }
+    TCustomForm* GetMainOrMDIChildForm() { return GetForm(bfkMainOrMDIChild); }
+    TCustomForm* GetAnyForm() { return GetForm(bfkAny); }
     // The rectangle of row index (empty out of range): its thickness from
     // the sum of the rows before it, across the whole client area.
     void GetRowRect(int index, TRect& r);
@@ -237,6 +241,7 @@ protected:
     void RequestAlign() override;
 
 private:
+    TCustomForm* GetForm(TdxBarFormKind kind);
     TdxBarAccessibilityHelperHolder accessibilityHelper_;
     // Whether a column of the row other than barControl's holds a WholeRow
     // bar.

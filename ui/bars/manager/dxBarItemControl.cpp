@@ -206,7 +206,9 @@ void dxBarDrawItemGlyph(TdxBarItemControl* control, HDC dc, HBRUSH brush, const 
                         bool useGlyphTransparency) {
     TdxCachedImageOptions* cache = control ? control->GlyphCache() : nullptr;
     TdxBarManager* manager = control ? control->GetBarManager() : nullptr;
-    if (!cache || (manager && !manager->ImageOptions()->CacheGlyphs()) || IsRectEmpty(&glyphRect)) {
+    // The shadowed look (mode 5) is drawn afresh each time.
+    if (!cache || (manager && !manager->ImageOptions()->CacheGlyphs()) || IsRectEmpty(&glyphRect) ||
+        dxBarGlyphDrawMode(state, dxBarScreenBitsPerPixel) == 5) {
         dxBarDrawGlyph(dc, brush, itemRect, glyphRect, glyph, imageList, imageIndex, backgroundColor, state, smooth,
                        useGlyphTransparency);
         return;

@@ -12,8 +12,10 @@
 #include "ui/bars/manager/dxBarCategories.h"
 #include "ui/bars/manager/dxBarControl.h"
 #include "ui/bars/manager/dxBarDesignController.h"
+#include "ui/bars/manager/dxBarEdits.h"
 #include "ui/bars/manager/dxBarItemControl.h"
 #include "ui/bars/manager/dxBarManager.h"
+#include "ui/bars/manager/dxBarMerging.h"
 #include "ui/bars/manager/dxBarPopupMenu.h"
 #include "ui/bars/manager/dxBarSubMenuControl.h"
 #include "ui/bars/manager/dxBars.h"
@@ -103,6 +105,13 @@ int StoredIndexOf(const std::wstring& name, const std::wstring& prefix) {
 }
 
 }  // namespace
+
+IdxBarLinksOwner* dxBarQueryLinksOwner(TObject* object) { return Supports<IdxBarLinksOwner>(object); }
+
+TdxBarItemLinks* dxBarLinksOfOwner(TObject* object) {
+    IdxBarLinksOwner* owner = dxBarQueryLinksOwner(object);
+    return owner ? owner->GetItemLinks() : nullptr;
+}
 
 TClass dxBarItemLinkClass() { return g_itemLinkClass ? g_itemLinkClass : TdxBarItemLink::StaticClass(); }
 
@@ -302,7 +311,10 @@ TdxBarItemPaintStyle TdxBarItemLink::PaintStyle() const {
     return item_->PaintStyle();
 }
 
-int TdxBarItemLink::Width() const { return HasUserDefine(udWidth) ? userWidth_ : 0; }
+int TdxBarItemLink::Width() const {
+    if (HasUserDefine(udWidth)) return userWidth_;
+    return dynamic_cast<const TdxCustomBarEdit*>(item_) ? item_->Width() : 0;
+}
 
 // A hidden link between the previous shown link and this one that begins a
 // group hands its start on.
@@ -318,6 +330,7 @@ bool TdxBarItemLink::GroupStartPassedOn(int visibleIndex) const {
 }
 
 bool TdxBarItemLink::BeginGroup() const {
+    if (control_ && control_->BarWindow() && !control_->BarWindow()->ShowsGroupSeparators()) return false;
     TdxBarItemLinks* links = GetItemLinks();
     if (!links) return beginGroup_;
     const int v = links->IndexOfVisibleItem(this);
@@ -1635,10 +1648,15 @@ void TdxBarItemLinks::Assign(TPersistent* source) {
         TCollection::Assign(source);
         return;
     }
+    // The system-menu entry the merging put first stays first.
+    TdxBarItem* systemMenu =
+        Count() > 0 && dynamic_cast<TSystemMenuSubItem*>(GetItem(0)->Item()) ? GetItem(0)->Item() : nullptr;
     assigning_ = true;
-    const TScopeGuard assigned([this] {
+    const TScopeGuard assigned([this, systemMenu] {
         assigning_ = false;
         for (int i = 0; i < Count(); ++i) GetItem(i)->SetVisible(GetItem(i)->loadedVisible_);
+        if (systemMenu)
+            if (TdxBarItemLink* link = AddItem(systemMenu)) link->SetIndex(0);
     });
     TCollection::Assign(source);
 }

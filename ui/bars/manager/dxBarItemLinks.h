@@ -80,6 +80,12 @@ protected:
     ~IdxBarLinksOwner() = default;
 };
 
+// The object's links-owner interface when it has one; nil otherwise (and
+// for nil).
+IdxBarLinksOwner* dxBarQueryLinksOwner(TObject* object);
+// The links of that owner; nil without one.
+TdxBarItemLinks* dxBarLinksOfOwner(TObject* object);
+
 // ---------------------------------------------------------------------------
 // TdxBarItemLink
 // ---------------------------------------------------------------------------
@@ -134,7 +140,8 @@ public:
     // --- Published properties ---
     // The effective group start: the first shown link never starts a group,
     // a hidden link passes its group start to the next shown link, and a
-    // group start right after a separator item is not doubled.
+    // group start right after a separator item is not doubled; no link
+    // starts a group in a bar window that shows no group separators.
     bool BeginGroup() const;
     bool StoredBeginGroup() const { return beginGroup_; }
     void SetBeginGroup(bool value);
@@ -173,6 +180,7 @@ public:
     const std::wstring& Caption() const;
     TBitmap* Glyph() const;
     TdxBarItemPaintStyle PaintStyle() const;
+    // The user width; without one an edit item's own width, else 0.
     int Width() const;
 
     // --- Recent use ---

@@ -1142,8 +1142,7 @@ void TdxBarPainter::AdjustCaptionTextStart(TdxBarControl* barControl, int& x, TR
 // pressed-selected brush, each inside the selection frame.
 void TdxBarPainter::DrawCaptionButtonFace(TdxBarControl* barControl, HDC dc, const TRect& r, int state) {
     if (state == 0) {
-        const TdxBarManager* manager = barControl->GetBarManager();
-        FillRectSolid(dc, r, GetFloatingCaptionColor(barControl, manager && manager->IsMainFormActive()));
+        FillRectSolid(dc, r, barControl->GetCaptionColor());
         return;
     }
     DrawSelectionFrame(dc, r);
@@ -1177,12 +1176,11 @@ void TdxBarPainter::BarDrawFloatingCaption(TdxBarControl* barControl, HDC dc, co
     textR.left = x;
     if (textR.right > textR.left) {
         TdxBarManager* manager = barControl->GetBarManager();
-        const TColor back =
-            GetFloatingCaptionColor(barControl, manager && manager->IsMainFormActive());
+        const TColor back = barControl->GetCaptionColor();
         const std::wstring text = barControl->GetCaption();
         const TSelectObject font(dc, manager ? manager->CaptionFont() : nullptr);
         const int oldMode = SetBkMode(dc, filled ? TRANSPARENT : OPAQUE);
-        const COLORREF oldText = SetTextColor(dc, ColorToRGB(GetFloatingCaptionTextColor(barControl)));
+        const COLORREF oldText = SetTextColor(dc, ColorToRGB(barControl->GetCaptionTextColor()));
         const COLORREF oldBack = SetBkColor(dc, ColorToRGB(back));
         const TScopeGuard restore([dc, oldMode, oldText, oldBack] {
             SetBkMode(dc, oldMode);

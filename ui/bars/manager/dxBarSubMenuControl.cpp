@@ -130,8 +130,9 @@ void TdxBarSubMenuControlViewInfo::Recalc() {
     TdxBarItemLinks* links = menu->ItemLinks();
     if (!links || links->GetFullItemCount() == 0) return;
     const TRect& visible = menu->VisibleContentRect();
-    const int top = menu->TopIndex();
-    for (int i = top; i < links->GetVisibleItemCount(); ++i) {
+    // Rows under scroll buttons drawn over the rows are not shown.
+    const int last = std::min(menu->GetLastShownIndex(), links->GetVisibleItemCount() - 1);
+    for (int i = std::max(menu->GetFirstShownIndex(), 0); i <= last; ++i) {
         TdxBarItemLink* link = links->GetVisibleItem(i);
         TdxBarItemControl* control = link->Control();
         if (!control || link->ItemRect().bottom == 0) break;
@@ -682,6 +683,16 @@ TSize TdxBarSubMenuControl::CalcSize() {
 }
 
 void TdxBarSubMenuControl::SetPosition(TSize size, bool& movedX, bool& movedY) {
+    movedX = false;
+    movedY = false;
+    // A parent window that lays its sub-menus out itself gives the bounds.
+    if (TCustomdxBarControl* parent = ParentBarControl()) {
+        TRect bounds{};
+        if (parent->GetChildSubMenuBounds(this, bounds)) {
+            SetBounds(bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top);
+            return;
+        }
+    }
     int left = Left();
     if (size.cx == 0 && size.cy == 0) {
         size = CalcSize();

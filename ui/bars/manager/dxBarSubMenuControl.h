@@ -213,6 +213,8 @@ public:
     void DoDestroyControls() override;
     void DoCloseUp(std::uint8_t reason) override;
     unsigned GetBehaviorOptions() override;
+    // A menu counts as inactive when its behaviour options say so (bit 2).
+    bool IsInactive() override { return (GetBehaviorOptions() & 4) != 0; }
     // The band between the window's border and its rows, inside the client
     // area, with the side bar on the left.
     void GetItemsMargins(TRect& r) override;

@@ -317,7 +317,7 @@ int TdxBarControl::GetDockRowIndex() {
 
 bool TdxBarControl::CanDock() { return Bar() && Bar()->CanDock(); }
 bool TdxBarControl::IsEnabledAndVisible() {
-    return HandleAllocated() && IsWindowEnabled(Handle()) && IsWindowVisible(Handle());
+    return IsEnabledWindow() && IsWindowVisible(Handle());
 }
 bool TdxBarControl::CanWrapItems() { return !IsDocked() || (Bar() && Bar()->MultiLine()); }
 bool TdxBarControl::HasCloseButton() { return !IsDocked() && Bar() && Bar()->CanClose() && AllowsCloseButton(); }
@@ -352,9 +352,21 @@ TFont* TdxBarControl::GetEditFont() {
 }
 
 TCustomForm* TdxBarControl::GetParentForm() {
-    if (IsDocked() && dockControl_)
-        if (TCustomForm* form = dxBarFormOfControl(dockControl_, bfkAny)) return form;
+    if (IsDocked() && dockControl_) return dockControl_->GetAnyForm();
     return TdxBarDockedControl::GetParentForm();
+}
+
+TColor TdxBarControl::GetCaptionColor() {
+    const TdxBarManager* manager = GetBarManager();
+    return GetPainter()->GetFloatingCaptionColor(this, manager && manager->IsMainFormActive());
+}
+
+TColor TdxBarControl::GetCaptionTextColor() { return GetPainter()->GetFloatingCaptionTextColor(this); }
+
+void TdxBarControl::ClientToScreenPoint(const TPoint& point, TPoint& screen) { screen = ClientToScreen(point); }
+
+void TdxBarControl::RefreshShadow() {
+    if (TdxBarShadow* shadow = ShadowWindow()) shadow->Rebuild();
 }
 
 bool TdxBarControl::IsMainMenu() { return Bar() && Bar()->IsMainMenu(); }

@@ -311,6 +311,14 @@ public:
     int GetMDIButtonsHeight();
     virtual std::wstring GetCaption();
     virtual TFont* GetBarFont();
+    // The floating caption's colours from the painter, the caption's with
+    // whether the manager's main form is active.
+    TColor GetCaptionColor();
+    TColor GetCaptionTextColor();
+    // A client point of the window on the screen.
+    void ClientToScreenPoint(const TPoint& point, TPoint& screen);
+    // The drop shadow builds its parts again.
+    void RefreshShadow();
 
     // --- Position ---
     // Writes the window's place into the bar: docked (with its site's

@@ -401,6 +401,12 @@ void TdxBar::FontChanged() {
 // TdxBar: queries and virtual operations
 // ---------------------------------------------------------------------------
 
+bool TdxBar::CanClose() const {
+    if (!allowClose_ || isMainMenu_) return false;
+    auto* window = dynamic_cast<TdxBarControl*>(Control());
+    return !window || window->AllowsCloseButton();
+}
+
 bool TdxBar::CanDock() const {
     return notDocking_ != dxBarAllDockingStyles && !(barManager_ && barManager_->NotDocking() == dxBarAllDockingStyles);
 }

@@ -243,8 +243,9 @@ public:
     // --- Queries ---
     // The bar window; nil while the bar is not on screen.
     TCustomdxBarControl* Control() const { return itemLinks_ ? itemLinks_->BarControl() : nullptr; }
-    // AllowClose and not the main menu.
-    bool CanClose() const { return allowClose_ && !isMainMenu_; }
+    // AllowClose, not the main menu, and the bar's window (when it has one)
+    // allows a close button.
+    bool CanClose() const;
     // Neither the bar's nor the manager's NotDocking holds every style.
     bool CanDock() const;
     bool CanReset() const { return predefined_ && allowReset_; }

@@ -165,7 +165,7 @@ public:
 };
 
 // A flat painter for drawing where no manager gives one (made on first use,
-// freed with the bar units).
+// freed with the bar units); nil when first asked while the bar unit ends.
 TdxBarFlatPainter* dxBarGetFlatPainter();
 
 // Registers the flat and Office11 painter classes for the managers' choice

@@ -182,7 +182,7 @@ TColor TdxBarFlatPainter::GetMenuSeparatorColor(TcxCanvas* /*canvas*/, const TRe
 
 TdxBarFlatPainter* dxBarGetFlatPainter() {
     auto& painter = FlatPainterInstance();
-    if (!painter) painter = std::make_unique<TdxBarFlatPainter>();
+    if (!painter && !dxBarFinalizing) painter = std::make_unique<TdxBarFlatPainter>();
     return painter.get();
 }
 
