@@ -303,6 +303,40 @@ TEST(BarControl, FreeingAWindowFreesItsOpenChildFirstAndAFreedChildIsForgotten) 
     EXPECT_FALSE(dxBarIsBarControlAlive(grandChild));
 }
 
+// However a link of the chain is dropped, neither window goes on naming the
+// other (the one left may outlive it).
+TEST(BarControl, AWindowDroppedFromTheChainAndItsFormerPartnerForgetEachOther) {
+    Fixture f;
+    const struct {
+        const char* name;
+        std::function<void(TTestBar* parent, TTestBar* child, TTestBar* other)> drop;
+    } cases[] = {
+        {"the parent forgets its child", [](TTestBar* p, TTestBar*, TTestBar*) { p->SetChildBar(nullptr); }},
+        {"the child forgets its parent", [](TTestBar*, TTestBar* c, TTestBar*) { c->SetParentBar(nullptr); }},
+        {"the parent takes another child", [](TTestBar* p, TTestBar*, TTestBar* o) { p->SetChildBar(o); }},
+        {"the child takes another parent", [](TTestBar*, TTestBar* c, TTestBar* o) { c->SetParentBar(o); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TObjectPtr<TTestBar> parent(f.NewBar()), child(f.NewBar()), other(f.NewBar());
+        parent->SetChildBar(child.get());
+        ASSERT_EQ(child->ParentBarControl(), parent.get());
+        c.drop(parent.get(), child.get(), other.get());
+        EXPECT_NE(parent->ChildBarControl(), child.get());
+        EXPECT_NE(child->ParentBarControl(), parent.get());
+        for (TTestBar* bar : {parent.get(), child.get(), other.get()}) {
+            if (TCustomdxBarControl* up = bar->ParentBarControl()) {
+                EXPECT_EQ(up->ChildBarControl(), bar);
+            }
+            if (TCustomdxBarControl* down = bar->ChildBarControl()) {
+                EXPECT_EQ(down->ParentBarControl(), bar);
+            }
+        }
+        // Each window goes on its own.
+        for (TTestBar* bar : {parent.get(), child.get(), other.get()}) bar->SetChildBar(nullptr);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Shadow and the opener edge
 // ---------------------------------------------------------------------------

@@ -156,15 +156,17 @@ TEST(QuickCustomization, ACheckEntryShowsOrHidesItsLinkAndTheMenuStaysOpen) {
     }
 }
 
-// The design object of the menu of "&Add or Remove Buttons" is the link
-// that opened it.
-TEST(QuickCustomization, TheAddOrRemoveMenuHasItsOpenersLinkAsDesignObject) {
+// The menu of "&Add or Remove Buttons" is on the popup level of the mark's
+// popup, and its design object is the link that opened it.
+TEST(QuickCustomization, TheAddOrRemoveMenuIsOnThePopupLevelWithItsOpenersLinkAsDesignObject) {
     QuickForm f;
     ASSERT_TRUE(f.Activate());
     TdxBarQuickControl* popup = f.ClickMark();
     ASSERT_NE(popup, nullptr);
     TdxBarSubMenuControl* menu = f.OpenCustomizeMenu(popup);
     ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(popup->IsPopupLevel());
+    EXPECT_TRUE(menu->IsPopupLevel());
     ASSERT_NE(popup->GetSelectedControl(), nullptr);
     EXPECT_EQ(menu->GetDesignObject(), popup->GetSelectedControl()->ItemLink());
     EXPECT_EQ(menu->ParentBarControl(), popup);

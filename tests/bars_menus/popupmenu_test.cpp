@@ -11,6 +11,7 @@
 #include "../support/handlescheck.h"
 #include "../support/realinput.h"
 
+#include "platform/controls/forms.h"
 #include "platform/rtl/scopeguard.h"
 #include "ui/bars/core/dxBarStrs.h"
 #include "ui/bars/manager/dxBarItemLinks.h"
@@ -433,6 +434,47 @@ TEST(PopupDropDown, TheDropDownKeyOpensTheMenu) {
         EXPECT_TRUE(f.control->MenuOpen);
         menu->CloseUp(dxBarCloseUpEscape);
         EXPECT_FALSE(f.control->MenuOpen);
+    }
+}
+
+// While a popup menu runs its own loop the program's hint is the long hint
+// of the entry selected in it; a menu shown without that loop leaves the
+// program's hint to the program.
+TEST(PopupDropDown, TheProgramsHintFollowsTheSelectionOnlyWhileThePopupRunsItsLoop) {
+    for (const bool ownLoop : {true, false}) {
+        SCOPED_TRACE(ownLoop ? "Popup with its own loop" : "opened by a drop-down button");
+        DropDownFixture f;
+        f.popup->ItemLinks()->GetItem(1)->Item()->SetHint(L"Copy|Copies the selection");
+        Application->SetHint(L"before");
+        const TScopeGuard reset([] { Application->SetHint(std::wstring()); });
+        std::wstring seen;
+        // Down twice: the first entry, then "C&opy".
+        const auto selectCopy = [&](TdxBarSubMenuControl* menu) {
+            SendMessageW(menu->Handle(), WM_KEYDOWN, VK_DOWN, 0);
+            SendMessageW(menu->Handle(), WM_KEYDOWN, VK_DOWN, 0);
+            TdxBarItemControl* selected = menu->GetSelectedControl();
+            ASSERT_NE(selected, nullptr);
+            ASSERT_EQ(selected->ItemLink(), f.popup->ItemLinks()->GetItem(1));
+            seen = Application->Hint();
+        };
+        if (ownLoop) {
+            bool done = false;
+            f.PopupDriven([&] {
+                if (done) return;
+                done = true;
+                selectCopy(f.popup->GetSubMenuControl());
+                f.Key(VK_ESCAPE);
+            });
+            EXPECT_FALSE(f.timedOut);
+            EXPECT_EQ(seen, L"Copies the selection");
+        } else {
+            f.control->DoDropDown(true);
+            TdxBarSubMenuControl* menu = f.popup->GetSubMenuControl();
+            ASSERT_NE(menu, nullptr);
+            selectCopy(menu);
+            menu->CloseUp(dxBarCloseUpEscape);
+            EXPECT_EQ(seen, L"before");
+        }
     }
 }
 

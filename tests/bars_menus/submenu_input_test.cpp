@@ -906,6 +906,72 @@ TEST(InternalMenus, AnswerNotCustomizingOnAPopupLevelAndFreeTheirLinksWithThemse
     }
 }
 
+// A menu is on a popup level when the window that opened it is, and there
+// it works as at run time also while customizing.
+TEST(InternalMenus, AMenuOpenedFromAPopupLevelIsOnItAndNotCustomizing) {
+    MenuInputFixture f;
+    f.manager->SetCustomizing(true);
+    const TScopeGuard stop([&] { f.manager->SetCustomizing(false); });
+    auto* ordinary = TCustomdxBarControl::Make<TdxBarSubMenuControl>(f.manager);
+    auto* internal = TCustomdxBarControl::Make<TdxBarInternalSubMenuControl>(f.manager);
+    auto* fromInternal = TCustomdxBarControl::Make<TdxBarSubMenuControl>(f.manager);
+    auto* fromOrdinary = TCustomdxBarControl::Make<TdxBarSubMenuControl>(f.manager);
+    auto* alone = TCustomdxBarControl::Make<TdxBarSubMenuControl>(f.manager);
+    auto* above = TCustomdxBarControl::Make<TdxBarSubMenuControl>(f.manager);
+    fromInternal->SetParentBar(internal);
+    above->SetParentBar(fromInternal);
+    fromOrdinary->SetParentBar(ordinary);
+    const struct {
+        const char* name;
+        TdxBarSubMenuControl* menu;
+        bool popupLevel;
+    } cases[] = {
+        {"opened from nothing", alone, false},
+        {"opened from an ordinary menu", fromOrdinary, false},
+        {"opened from an internal menu", fromInternal, true},
+        {"opened from a menu on the popup level", above, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.menu->IsPopupLevel(), c.popupLevel);
+        EXPECT_EQ(c.menu->IsCustomizing(), !c.popupLevel);
+    }
+    // A menu whose opener forgets it is on no level of that opener.
+    internal->SetChildBar(nullptr);
+    EXPECT_EQ(fromInternal->ParentBarControl(), nullptr);
+    EXPECT_FALSE(fromInternal->IsPopupLevel());
+    for (TCustomdxBarControl* bar : {ordinary, fromOrdinary, above}) bar->SetParentBar(nullptr);
+}
+
+// Closing a menu opened from a popup-level menu closes the chain from its
+// root: the root goes first, and the menu then goes without asking it.
+TEST(InternalMenus, AMenuOpenedFromAnInternalMenuClosesWithItsRoot) {
+    MenuInputFixture f;
+    for (const bool customizing : {false, true}) {
+        SCOPED_TRACE(customizing ? "customizing" : "at run time");
+        f.manager->SetCustomizing(customizing);
+        const TScopeGuard stop([&] { f.manager->SetCustomizing(false); });
+        auto* root = TCustomdxBarControl::Make<TdxBarInternalSubMenuControl>(f.manager);
+        TdxBarSubItem* sub = f.NewSubItem(L"&Effect", {L"Echo", L"Fade"});
+        root->ItemLinks()->AddItem(sub);
+        root->SetBounds(200, 150, root->Width(), root->Height());
+        root->ShowWindowNoActivate();
+        root->UpdateLayout();
+        auto* opener = dynamic_cast<TdxBarSubItemControl*>(root->ItemLinks()->GetItem(0)->Control());
+        ASSERT_NE(opener, nullptr);
+        opener->DropDown(false);
+        TdxBarSubMenuControl* menu = MenuInputFixture::MenuOf(sub);
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu->ParentBarControl(), root);
+        ASSERT_EQ(dxBarActiveControl, menu);
+        EXPECT_TRUE(menu->IsPopupLevel());
+        f.manager->HideAll();
+        EXPECT_FALSE(dxBarIsBarControlAlive(root));
+        EXPECT_FALSE(dxBarIsBarControlAlive(menu));
+        EXPECT_EQ(MenuInputFixture::MenuOf(sub), nullptr);
+    }
+}
+
 // The library's own menus start a chain of their own: the root of a menu
 // above one opened from an ordinary menu is that internal menu.
 TEST(InternalMenus, AreTheRootOfTheWindowsAboveThemWhenOpenedFromAnOrdinaryWindow) {

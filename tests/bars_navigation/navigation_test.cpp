@@ -675,4 +675,44 @@ TEST(NavigationKeyTips, AltHeldShowsTheKeyTipsBeforeTheReleaseAndAQuickAltAtTheR
     }
 }
 
+// A press of the real left button on the form, away from the bars, while
+// the key tips wait (Alt held) or show (Alt released) ends them: none shows
+// afterwards, also when Alt is released after the press.
+TEST(NavigationKeyTips, AMousePressWhileKeyTipsWaitOrShowEndsThem) {
+    for (bool held : {true, false}) {
+        SCOPED_TRACE(held ? "Alt held: waiting" : "Alt released: shown");
+        NavigationForm f;
+        KeyTipsFixture clean;
+        std::vector<std::wstring> log;
+        TTestKeyTipWindows windows;
+        TMenuBarKeyTipRoot root(f.MenuWindow(), &log, &windows);
+        root.Add(L"F");
+        root.Add(L"E");
+        keyTipRoot = &root;
+        dxBarGetKeyTipContainerHook = SupplyKeyTipRoot;
+        const TScopeGuard unhook([] {
+            dxBarGetKeyTipContainerHook = nullptr;
+            keyTipRoot = nullptr;
+        });
+        ASSERT_TRUE(f.Activate());
+        SendKey(VK_MENU, true);
+        ASSERT_TRUE(PumpUntil([] { return Controller()->IsKeyTipsPending(); }));
+        if (!held) {
+            SendKey(VK_MENU, false);
+            ASSERT_TRUE(PumpUntil([] { return Controller()->KeyTipsShown(); }));
+        }
+        ASSERT_TRUE(testsupport::MovePointerTo(POINT{f.form->Left() + 200, f.form->Top() + 260}));
+        ASSERT_TRUE(testsupport::PressLeftButton(true));
+        ASSERT_TRUE(testsupport::PressLeftButton(false));
+        if (held) SendKey(VK_MENU, false);
+        EXPECT_TRUE(PumpApplicationUntilIdle());
+        EXPECT_FALSE(Controller()->IsKeyTipsPending());
+        EXPECT_FALSE(Controller()->KeyTipsShown());
+        EXPECT_TRUE(windows.windows.empty());
+        EXPECT_FALSE(Controller()->IsNavigationMode());
+        // Nothing of the root stays with the controller when it goes.
+        Controller()->EndKeyboardMode();
+    }
+}
+
 }  // namespace navigation_test

@@ -687,8 +687,13 @@ void dxBarKeyboardHook(int code, WPARAM wParam, LPARAM lParam, LRESULT& result) 
 void dxBarMouseHook(int code, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     auto msg = static_cast<UINT>(wParam);
     if (code == HC_ACTION && dxBarIsButtonDownMessage(msg)) {
-        if (TdxBarNavigationController* navigation = dxBarGetNavigationController())
+        // A press ends keyboard navigation: key tips waiting or shown go.
+        // The entry selected by keyboard stays for the press itself, which
+        // may be a click on it or on another entry of its menu.
+        if (TdxBarNavigationController* navigation = dxBarGetNavigationController()) {
+            if (navigation->IsKeyTipsPending() || navigation->KeyTipsShown()) navigation->HideKeyTips();
             navigation->LeaveNavigationMode();
+        }
         dxBarSetMenuKeyPending(false);
     }
     const auto* record = reinterpret_cast<const MOUSEHOOKSTRUCT*>(lParam);

@@ -54,7 +54,13 @@ void TCustomdxBarControl::BeforeDestruction() {
     TCustomControl::BeforeDestruction();
     SetStateFlag(sfDestructionBegun, true);
     if (childBar_ && !childBar_->HasStateFlag(sfDestructionBegun)) TObject::Free(childBar_);
-    if (parentBar_) parentBar_->SetChildBar(nullptr);
+    // A child already going (it started this window's close) outlives it:
+    // it must not call back into this window once it is freed.
+    if (childBar_ && childBar_->parentBar_ == this) childBar_->parentBar_ = nullptr;
+    childBar_ = nullptr;
+    // The parent forgets this window; this window keeps its parent while it
+    // goes, as its own teardown still asks it (the opener, the popup level).
+    if (parentBar_ && parentBar_->childBar_ == this) parentBar_->childBar_ = nullptr;
 
     if (dxBarActiveControl == this) dxBarActiveControl = nullptr;
     manager_->EndMouseTracking(this);
@@ -160,15 +166,21 @@ bool TCustomdxBarControl::GetInterface(const TGUID& iid, void*& obj) {
 // Structure
 // ---------------------------------------------------------------------------
 
+// A window dropped from either end of a link forgets the other one as well,
+// so that no window goes on naming one that may be freed without it.
 void TCustomdxBarControl::SetChildBar(TCustomdxBarControl* bar) {
     if (childBar_ == bar) return;
+    TCustomdxBarControl* old = childBar_;
     childBar_ = bar;
+    if (old && old->parentBar_ == this) old->SetParentBar(nullptr);
     if (bar && bar->parentBar_ != this) bar->SetParentBar(this);
 }
 
 void TCustomdxBarControl::SetParentBar(TCustomdxBarControl* bar) {
     if (parentBar_ == bar) return;
+    TCustomdxBarControl* old = parentBar_;
     parentBar_ = bar;
+    if (old && old->childBar_ == this) old->SetChildBar(nullptr);
     if (bar && bar->childBar_ != this) bar->SetChildBar(this);
 }
 

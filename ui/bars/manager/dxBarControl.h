@@ -102,8 +102,8 @@ public:
         return bar;
     }
     void AfterConstruction() override;
-    // Frees an open child window first (unless it is already going) and
-    // makes the parent forget this window.
+    // Frees an open child window first (a child already going forgets this
+    // window instead) and makes the parent forget this window.
     void BeforeDestruction() override;
 
     bool QueryInterface(const TGUID& iid, void*& obj) override { return GetInterface(iid, obj); }
@@ -116,7 +116,8 @@ public:
     TdxBarItemLinks* ItemLinks() const { return links_; }
     TCustomdxBarControl* ChildBarControl() const { return childBar_; }
     TCustomdxBarControl* ParentBarControl() const { return parentBar_; }
-    // Each keeps the other direction of the chain in step.
+    // Each keeps the other direction of the chain in step: the window
+    // dropped from a link forgets this one too.
     void SetChildBar(TCustomdxBarControl* bar);
     void SetParentBar(TCustomdxBarControl* bar);
     TdxBarDockingStyle DockingStyle() const { return dockingStyle_; }

@@ -15,6 +15,7 @@
 #include "ui/bars/manager/dxBarItem.h"
 #include "ui/bars/manager/dxBarItemLinks.h"
 #include "ui/bars/manager/dxBarManager.h"
+#include "ui/bars/manager/dxBarPopupMenu.h"
 #include "ui/bars/manager/dxBarButtonControls.h"
 #include "ui/bars/manager/dxBarSubItemControl.h"
 #include "ui/bars/manager/dxBarSubMenuControl.h"
@@ -186,6 +187,12 @@ void TCustomdxBarControl::DoSelectItemControl(TdxBarItemControl* control) {
     if (control && (control->IsEnabled() || manager_->ShowHintForDisabledItems()))
         hint = GetLongHint(control->GetHint());
     SetHint(hint);
+    // A popup menu that runs its own message loop keeps the program from
+    // its idle hint updates: the program's hint follows the selection here.
+    if (TCustomdxBarControl* root = dxBarGetRootBarControl(this); root && root->IsMenuWindow() && root->ItemLinks())
+        if (auto* popup = dynamic_cast<TdxBarCustomPopupMenu*>(root->ItemLinks()->GetOwnerObject());
+            popup && popup->InOwnMessageLoop())
+            Application->SetHint(hint);
 }
 
 void TCustomdxBarControl::ClickSelectedControl() {

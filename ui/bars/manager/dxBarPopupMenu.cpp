@@ -243,6 +243,10 @@ void TdxBarCustomPopupMenu::Popup(int x, int y) {
 
 void TdxBarCustomPopupMenu::RunMessageLoop() {
     TcxObjectLife self(this);
+    inOwnMessageLoop_ = true;
+    const TScopeGuard leave([this, &self] {
+        if (self.Alive()) inOwnMessageLoop_ = false;
+    });
     while (self.Alive() && popupMenuVisible_) {
         MSG msg{};
         if (!dxBarGetLoopMessage(msg)) break;

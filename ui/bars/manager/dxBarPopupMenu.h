@@ -174,6 +174,8 @@ public:
     int OwnerHeight() const { return ownerHeight_; }
     bool ShowAnimation() const { return showAnimation_; }
     bool UseOwnMessageLoop() const { return useOwnMessageLoop_; }
+    // While Popup runs its own message loop for the shown menu.
+    bool InOwnMessageLoop() const { return inOwnMessageLoop_; }
     // From the window's show notification to its close-up notification.
     bool PopupMenuVisible() const { return popupMenuVisible_; }
 
@@ -226,6 +228,7 @@ private:
     bool showAnimation_ = true;
     bool useOwnMessageLoop_ = true;
     bool popupMenuVisible_ = false;
+    bool inOwnMessageLoop_ = false;
     int minWidth_ = 0;
 };
 

@@ -540,6 +540,11 @@ void TdxBarSubMenuControl::PrepareDestroy() {
     opener->Repaint();
 }
 
+bool TdxBarSubMenuControl::IsPopupLevel() {
+    TCustomdxBarControl* parent = ParentBarControl();
+    return parent && parent->IsPopupLevel();
+}
+
 bool TdxBarSubMenuControl::IsCustomizing() { return !IsPopupLevel() && TCustomdxBarControl::IsCustomizing(); }
 
 TObject* TdxBarSubMenuControl::GetDesignObject() {

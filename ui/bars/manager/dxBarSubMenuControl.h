@@ -180,6 +180,8 @@ public:
     void PaintItemControls() override;
     // While customizing, the control that opened the menu is selected again.
     void PrepareDestroy() override;
+    // A menu opened from a popup level (the mark's popup) is on it too.
+    bool IsPopupLevel() override;
     // A menu on a popup level works as at run time also while customizing.
     bool IsCustomizing() override;
     // The link of the parent bar window's selected control (the opener),
