@@ -492,7 +492,9 @@ TEST(ColorComboButton, OnAToolbarTheButtonOpensTheDialogWithTheShownColourPresse
         f.manager->OnClickItem = [&](TdxBarManager*, TComponent*) { pressedDuringClick = control->PressedState(); };
         TDialogScript script;
         script.AnswerColorDialog(true, clYellow);
+        const int uses = f.link->UseCount();
         c.trigger(f);
+        EXPECT_EQ(f.link->UseCount(), uses + 1) << "the link comes to the top of its recent list, counted once";
         ASSERT_EQ(script.ColorDialogs().size(), 1u);
         EXPECT_EQ(script.ColorDialogs()[0].Color, clBlue);
         EXPECT_TRUE(pressedDuringClick);

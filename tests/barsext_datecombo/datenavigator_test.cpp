@@ -182,6 +182,38 @@ TEST(DateNavigatorKeys, MoveTheSelectedDayByDaysWeeksMonthsAndToTheEnds) {
     EXPECT_TRUE(f.IsOpen());
 }
 
+// Page Up keeps the month shown when the day it selects is in the grid
+// already (the previous month's last days stand in its first row), and
+// shows that day's month otherwise.
+TEST(DateNavigatorKeys, PageUpKeepsTheViewWhenTheDayItSelectsIsShown) {
+    TDateComboForm f;
+    ASSERT_TRUE(f.Open());
+    TdxBarDateNavigator* n = f.Popup();
+    int year = 0, month = 0, day = 0;
+    DecodeDate(Today(), year, month, day);
+    const TDateTime lastOfFebruary = Day(year, 2, DaysInMonth(year, 2));
+    const struct {
+        const char* name;
+        TDateTime start;
+        TDateTime expected;
+        TDateTime shownMonth;
+    } cases[] = {
+        {"31 March: the end of February is in March's grid", Day(year, 3, 31), lastOfFebruary, Day(year, 3, 1)},
+        {"15 March: 15 February is not", Day(year, 3, 15), Day(year, 2, 15), Day(year, 2, 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        n->SetSelStart(c.start);
+        ASSERT_EQ(n->FirstDate(), Day(year, 3, 1));
+        if (c.expected == lastOfFebruary) {
+            ASSERT_LE(n->GetFirstVisibleDate(), lastOfFebruary);
+        }
+        Key(n, VK_PRIOR);
+        EXPECT_EQ(n->GetSelectionStart(), c.expected);
+        EXPECT_EQ(n->FirstDate(), c.shownMonth);
+    }
+}
+
 TEST(DateNavigatorKeys, LeftOnTheFirstCellMovesTheViewToThatDaysMonth) {
     TDateComboForm f;
     ASSERT_TRUE(f.Open());

@@ -383,6 +383,44 @@ TEST(MRUListItem, NothingIsRemovedWhileCustomizingOrWhenNoEntryWasChosen) {
     }
 }
 
+// The item on the toolbar itself opens its own menu of entries; while that
+// menu is open the item's own link is the active one, and a click of the
+// item fires nothing and removes nothing. Once the link is no longer active
+// the same click runs with the chosen entry and removes it.
+TEST(MRUListItem, WhileItsOwnLinkIsActiveAClickNeitherRunsNorRemoves) {
+    MenuFixture f;
+    f.recent->SetRemoveItemOnClick(true);
+    f.SetEntries({L"a", L"b", L"c"});
+    f.bar->SetBounds(40, 60, 400, 29);
+    TdxBarItemLink* own = f.barLinks->AddItem(f.recent);
+    own->CreateControl();
+    f.bar->Layout();
+    std::vector<std::wstring> seen;
+    f.recent->SetOnClick([&](TObject*) {
+        const int index = f.recent->ItemIndex();
+        seen.push_back(index >= 0 && index < f.recent->Items()->Count() ? f.recent->Items()->Strings(index) : L"none");
+    });
+    auto* control = dynamic_cast<TdxBarSubItemControl*>(own->Control());
+    ASSERT_NE(nullptr, control);
+    control->DoPress(true);
+    auto* menu = dynamic_cast<TdxBarSubMenuControl*>(f.recent->ItemLinks()->BarControl());
+    ASSERT_NE(nullptr, menu);
+    ASSERT_EQ(own, f.recent->GetActiveLink()) << "the item's own link is active while its menu is open";
+    f.recent->SetItemIndex(1);
+    f.recent->DirectClick();
+    EXPECT_EQ(Texts{}, seen);
+    EXPECT_EQ((Texts{L"a", L"b", L"c"}), TextsOf(f.recent->Items()));
+    EXPECT_EQ(1, f.recent->ItemIndex());
+
+    menu->CloseUp(dxBarCloseUpWithoutChoice);
+    control->ControlInactivate(true);
+    ASSERT_EQ(nullptr, f.recent->GetActiveLink());
+    f.recent->DirectClick();
+    EXPECT_EQ((Texts{L"b"}), seen);
+    EXPECT_EQ((Texts{L"a", L"c"}), TextsOf(f.recent->Items()));
+    EXPECT_EQ(-1, f.recent->ItemIndex());
+}
+
 // ---------------------------------------------------------------------------
 // Registration
 // ---------------------------------------------------------------------------

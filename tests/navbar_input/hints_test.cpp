@@ -2,6 +2,7 @@
 // it (CM_HINTSHOW with its record), and hints shown under the real pointer
 // in the bar's own hint window, measured, placed, painted and hidden.
 #include "tests/navbar_input/inputtest.h"
+#include "tests/navbar_input/realdrag.h"
 
 #include "ui/navbar/model/dxNavBarController.h"
 #include "ui/navbar/model/dxNavBarPainter.h"
@@ -125,6 +126,37 @@ TEST_F(NavBarHintTest, TheHintEventsChangeTheTextAndTheRectangle) {
     own.CursorPos = LinkPoint(bar, link);
     bar->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&own));
     EXPECT_EQ(own.HintWindowClass, TcxBaseHintWindow::StaticClass());
+}
+
+// While the real pointer drags a link over another link with a hint, the
+// hint request is refused before any hint text is asked for; once the drag
+// has ended the same request gives the hint.
+TEST_F(NavBarHintTest, NoHintIsGivenWhileALinkIsDragged) {
+    TdxNavBarItemLink* target = MakeBarWithLink(L"Target|the long part");
+    TdxNavBarItemLink* dragged = AddLink(bar, group, L"Dragged");
+    bar->SetDragDropFlags(dxNavBarAllDragDropFlags);
+    bar->Update();
+    int asked = 0;
+    bar->OnGetLinkHint = [&](TObject*, TdxNavBarItemLink*, std::wstring&) { ++asked; };
+    const TPoint over = LinkPoint(bar, target);
+    {
+        inputtest::TRealDrag drag;
+        ASSERT_TRUE(drag.Start(bar, LinkPoint(bar, dragged)));
+        ASSERT_TRUE(drag.Over(bar, over));
+        ASSERT_TRUE(bar->IsDragging());
+        THintInfo info;
+        asked = 0;
+        EXPECT_EQ(RequestHint(over, info), 1) << "refused";
+        EXPECT_EQ(info.HintStr, L"") << "no text";
+        EXPECT_EQ(asked, 0) << "the hint text is not even asked for";
+        ASSERT_TRUE(drag.Release());
+    }
+    ASSERT_FALSE(bar->IsDragging());
+    THintInfo info;
+    asked = 0;
+    EXPECT_EQ(RequestHint(LinkPoint(bar, target), info), 0);
+    EXPECT_EQ(info.HintStr, L"Target");
+    EXPECT_EQ(asked, 1);
 }
 
 // ---------------------------------------------------------------------------

@@ -382,6 +382,83 @@ TEST_F(NavBarKeyboardTest, StatesAndIAccessible) {
     accessible->Release();
 }
 
+// A link's bounds: the selection rectangle when it holds the image and the
+// caption (the Office views select the whole row), else the union of the
+// image and the caption (view 0 selects the image only); empty for a link
+// its bar does not lay out.
+TEST_F(NavBarKeyboardTest, ALinksBoundsAreItsSelectionWhenThatHoldsImageAndCaptionElseTheirUnion) {
+    for (int view : {0, 4}) {
+        SCOPED_TRACE(view);
+        TdxNavBar* bar = MakeNavBar(view);
+        auto* images = new TImageList(bar, 16, 16);
+        TBitmap bitmap(16, 16, pf24bit);
+        images->Add(&bitmap, nullptr);
+        bar->SetSmallImages(images);
+        TdxNavBarGroup* active = AddGroup(bar, L"Active");
+        TdxNavBarGroup* other = AddGroup(bar, L"Other");
+        TdxNavBarItemLink* link = AddLink(bar, active, L"A link with a long caption");
+        link->Item()->SetSmallImageIndex(0);
+        TdxNavBarItemLink* elsewhere = AddLink(bar, other, L"Elsewhere");
+        bar->SetActiveGroup(active);
+        bar->Update();
+        TdxNavBarLinkViewInfo* info = bar->ViewInfo()->GetLinkViewInfoByLink(link);
+        ASSERT_NE(info, nullptr);
+        ASSERT_FALSE(RectIsEmpty(info->ImageRect));
+        ASSERT_FALSE(RectIsEmpty(info->CaptionRect));
+        TRect expected{};
+        if (view == 0) {
+            UnionRect(&expected, &info->ImageRect, &info->CaptionRect);
+        } else {
+            expected = RectInflate(info->Rect, -1, -1);
+        }
+        EXPECT_EQ(inputtest::Text(HelperOf(link->IAccessibilityHelper())->GetBounds()), inputtest::Text(expected));
+        EXPECT_TRUE(RectIsEmpty(HelperOf(elsewhere->IAccessibilityHelper())->GetBounds()))
+            << "a link of a group that shows no links";
+        bar->Free();
+    }
+}
+
+// The link container of a group whose links do not fit: without scroll
+// buttons it reports no scroll; with them, the extent of its links beyond
+// its own height and the screen top of its first link, which moves up as
+// the group scrolls.
+TEST_F(NavBarKeyboardTest, TheLinkContainerReportsItsScrollOnlyWhileScrollButtonsShow) {
+    TdxNavBar* bar = MakeNavBar(4, 400);
+    TdxNavBarGroup* group = AddGroup(bar);
+    std::vector<TdxNavBarItemLink*> links;
+    for (int i = 0; i < 12; ++i) links.push_back(AddLink(bar, group, L"Link " + std::to_wstring(i)));
+    bar->SetActiveGroup(group);
+    bar->Update();
+    TdxNavBarCustomAccessibilityHelper* container = HelperOf(group->LinkContainerIAccessibilityHelper());
+    int range = -1, origin = -1;
+    ASSERT_FALSE(bar->ViewInfo()->IsBottomScrollButtonVisible());
+    EXPECT_FALSE(container->GetChildScroll(range, origin)) << "every link fits";
+
+    bar->SetHeight(150);
+    bar->Update();
+    ASSERT_TRUE(bar->ViewInfo()->IsBottomScrollButtonVisible());
+    ASSERT_TRUE(container->GetChildScroll(range, origin));
+    // The links' own bounds (view 4 selects a link's row less a pixel all
+    // round) and the group's items area.
+    const auto boundsOf = [&](TdxNavBarItemLink* l) { return HelperOf(l->IAccessibilityHelper())->GetBounds(); };
+    const TRect items = bar->ViewInfo()->GetGroupViewInfoByGroup(group)->ItemsRect;
+    const int linksHeight = boundsOf(links.back()).bottom - boundsOf(links.front()).top;
+    EXPECT_GT(range, 0);
+    EXPECT_EQ(range, linksHeight - (items.bottom - items.top));
+    const int firstTop = HelperOf(links.front()->IAccessibilityHelper())->GetBounds().top;
+    EXPECT_EQ(origin, bar->ClientToScreen(TPoint{0, firstTop}).y);
+
+    // Scrolled to the last link: the first link's screen top lies above
+    // the container's, by as much as the group scrolled.
+    bar->ViewInfo()->MakeLinkVisible(links.back(), false);
+    bar->Update();
+    int scrolledOrigin = 0;
+    ASSERT_TRUE(container->GetChildScroll(range, scrolledOrigin));
+    EXPECT_LT(scrolledOrigin, origin);
+    const int scrolledTop = HelperOf(links.front()->IAccessibilityHelper())->GetBounds().top;
+    EXPECT_EQ(scrolledOrigin, bar->ClientToScreen(TPoint{0, scrolledTop}).y);
+}
+
 TEST_F(NavBarKeyboardTest, PaneObjectStates) {
     TCommandPanel panel(TRect{100, 100, 500, 600}, true);
     TdxNavBar* quick = panel.quick;

@@ -4,6 +4,7 @@
 // customize button, laid out on a shown form at 96 pixels per inch.
 #include "tests/navbar_pane/panetest.h"
 
+#include "ui/navbar/model/dxNavBarAccessibility.h"
 #include "ui/navbar/model/dxNavBarCollns.h"
 #include "ui/navbar/model/dxNavBarOptions.h"
 
@@ -313,6 +314,102 @@ TEST_F(NavPaneTest, TheHeaderShowsTheActiveGroupsCaptionWithoutItsAcceleratorMar
     EXPECT_EQ(header(L"&Quick Edit"), header(L"Quick Edit"));
     EXPECT_EQ(header(L"Quick Edit&"), header(L"Quick Edit_")) << "a trailing mark shows as an underscore";
     EXPECT_NE(header(L"Quick Edit"), header(L"Quick Edi")) << "the text is drawn";
+}
+
+// ---------------------------------------------------------------------------
+// The pane's accessible objects as the layout changes
+// ---------------------------------------------------------------------------
+
+bool Invisible(TcxAccessibilityHelper* helper) {
+    return (static_cast<TdxNavBarCustomAccessibilityHelper*>(helper)->ElementState(0) & STATE_SYSTEM_INVISIBLE) != 0;
+}
+
+// A collection's children: its item objects, then its last child.
+std::vector<TcxAccessibilityHelper*> Children(TdxNavBarCustomAccessibilityHelper* helper) {
+    std::vector<TcxAccessibilityHelper*> children;
+    const int count = helper->ChildHelperCount();
+    for (int i = 0; i < count; ++i) children.push_back(helper->ChildHelper(i));
+    return children;
+}
+
+// An overflow icon without a cell is invisible; the pane widened, the same
+// object becomes visible with its cell. Hidden, the panel and all it still
+// holds report invisible; the customize button stays the same object, last
+// among the children.
+TEST_F(NavPaneTest, OverflowObjectsFollowTheirCellsAndThePanelWithoutBeingMadeAnew) {
+    TdxNavBar* bar = MakePane(400, 100);
+    Options(bar)->SetMaxVisibleGroups(0);
+    bar->Update();
+    TdxNavBarOverflowPanelViewInfo* panel = Pane(bar)->OverflowPanelViewInfo();
+    TdxNavBarCustomAccessibilityHelper* helper = panel->AccessibilityHelper()->GetNavBarHelper();
+    ASSERT_EQ(panel->ItemCount(), 6);
+    ASSERT_LT(panel->VisibleItemCount, 6) << "a narrow pane leaves icons without a cell";
+    const std::vector<TcxAccessibilityHelper*> narrow = Children(helper);
+    ASSERT_EQ(narrow.size(), 7u) << "six icons and the customize button";
+    const auto invisibleIcons = [&](const std::vector<TcxAccessibilityHelper*>& children) {
+        std::vector<int> invisible;
+        for (int i = 0; i < 6; ++i)
+            if (Invisible(children[i])) invisible.push_back(i);
+        return invisible;
+    };
+    std::vector<int> expected;
+    for (int i = panel->VisibleItemCount; i < 6; ++i) expected.push_back(i);
+    EXPECT_EQ(invisibleIcons(narrow), expected) << "the icons without a cell";
+    EXPECT_FALSE(Invisible(narrow[6])) << "the customize button";
+
+    bar->SetWidth(300);
+    bar->Update();
+    ASSERT_EQ(panel, Pane(bar)->OverflowPanelViewInfo());
+    ASSERT_EQ(panel->VisibleItemCount, 6);
+    const std::vector<TcxAccessibilityHelper*> wide = Children(helper);
+    EXPECT_EQ(wide, narrow) << "the same objects";
+    EXPECT_EQ(invisibleIcons(wide), std::vector<int>{}) << "every icon has its cell now";
+
+    Options(bar)->SetShowOverflowPanel(false);
+    bar->Update();
+    EXPECT_TRUE(Invisible(helper));
+    const std::vector<TcxAccessibilityHelper*> hidden = Children(helper);
+    ASSERT_FALSE(hidden.empty());
+    EXPECT_EQ(hidden.back(), narrow.back());
+    for (std::size_t i = 0; i < hidden.size(); ++i) EXPECT_TRUE(Invisible(hidden[i])) << "child " << i;
+}
+
+// Expanded, the item panel and all its children are invisible; collapsed
+// again at another height, its item objects are as many as the items that
+// fit.
+TEST_F(NavPaneTest, TheItemPanelsObjectsHideWhenThePaneExpandsAndMatchItsItemsWhenItCollapses) {
+    TdxNavBar* bar = MakePane(600, 200, 2);
+    for (int i = 0; i < 12; ++i) AddLink(bar, groups[0], L"L" + std::to_wstring(i));
+    bar->SetActiveGroup(groups[0]);
+    Behavior(bar)->SetCollapsible(true);
+    Behavior(bar)->SetCollapsed(true);
+    bar->Update();
+    TdxNavBarItemPanelViewInfo* panel = Pane(bar)->ItemPanelViewInfo();
+    auto* helper =
+        static_cast<TdxNavBarItemCollectionAccessibilityHelper*>(panel->AccessibilityHelper()->GetNavBarHelper());
+    const int tall = panel->ItemCount();
+    ASSERT_GT(tall, 0);
+    EXPECT_FALSE(Invisible(helper));
+    EXPECT_EQ(helper->ItemHelperCount(), tall);
+    const std::vector<TcxAccessibilityHelper*> collapsed = Children(helper);
+    ASSERT_EQ(collapsed.size(), static_cast<std::size_t>(tall + 1)) << "the items and the collapse bar";
+    for (TcxAccessibilityHelper* child : collapsed) EXPECT_FALSE(Invisible(child));
+
+    Behavior(bar)->SetCollapsed(false);
+    bar->Update();
+    EXPECT_TRUE(Invisible(helper));
+    for (TcxAccessibilityHelper* child : Children(helper)) EXPECT_TRUE(Invisible(child));
+
+    // Collapsed again with room for fewer items.
+    bar->SetHeight(300);
+    Behavior(bar)->SetCollapsed(true);
+    bar->Update();
+    panel = Pane(bar)->ItemPanelViewInfo();
+    helper = static_cast<TdxNavBarItemCollectionAccessibilityHelper*>(panel->AccessibilityHelper()->GetNavBarHelper());
+    ASSERT_LT(panel->ItemCount(), tall);
+    EXPECT_EQ(helper->ItemHelperCount(), panel->ItemCount());
+    EXPECT_EQ(helper->ChildHelperCount(), panel->ItemCount() + 1);
+    EXPECT_FALSE(Invisible(helper));
 }
 
 }  // namespace

@@ -670,6 +670,67 @@ TEST_F(PopupTest, DraggingTheFarEdgeResizesThePopupAndWithAdjustTheWidthToRestor
     }
 }
 
+// A resize by the grip with the real pointer: once the popup has painted,
+// the grip's lines stand on the display at the widened bar's new corner,
+// and none is left where the grip was.
+TEST_F(PopupTest, AfterAResizeByTheGripTheDisplayShowsTheGripOnlyAtTheNewCorner) {
+    for (TAlign align : {alLeft, alRight}) {
+        SCOPED_TRACE(std::to_string(align));
+        TdxNavBar* bar = MakeCollapsed(align);
+        TRect before{}, after{};
+        int widthBefore = 0, widthAfter = 0, atNew = 0, atOld = 0;
+        bool released = false;
+        WhileOpen(bar, [&] {
+            TdxNavBarPopupControl* popup = Popup(bar);
+            TdxNavBarPopupInnerControl* inner = popup->InnerControl();
+            const HWND wnd = inner->Handle();
+            const auto painted = [&] {
+                return PumpUntil([&] {
+                    return !GetUpdateRect(wnd, nullptr, FALSE) && !GetUpdateRect(popup->Handle(), nullptr, FALSE);
+                });
+            };
+            painted();
+            before = Pane(inner)->SizeGripRect;
+            widthBefore = inner->Width();
+            const TPoint p = inputtest::Middle(before);
+            const int outwards = align == alRight ? -40 : 40;
+            inputtest::TRealDrag pointer;
+            if (Hover(pointer, inner, p) && pointer.Press(inner, p) && PumpUntil([&] { return popup->Sizing(); })) {
+                pointer.MoveTo(inner, TPoint{p.x + outwards, p.y});
+                PumpUntil([&] { return popup->SizeFrame() && popup->SizeFrame()->Width() == popup->Width() + 40; });
+                released = pointer.Release() && InputRead() && !popup->Sizing();
+            }
+            // The pointer off the grip, so that no hot state changes the lines.
+            pointer.MoveTo(inner, TPoint{inner->Width() / 2, 5});
+            painted();
+            after = Pane(inner)->SizeGripRect;
+            widthAfter = inner->Width();
+            testsupport::TDib shown(inner->ClientWidth(), inner->ClientHeight());
+            const HDC dc = GetDC(wnd);
+            BitBlt(shown.DC(), 0, 0, shown.Width(), shown.Height(), dc, 0, 0, SRCCOPY);
+            ReleaseDC(wnd, dc);
+            atNew = BlackIn(shown, shown.Width(), shown.Height(), after);
+            // Where the grip was (a bar opening to the left keeps its grip
+            // at its left corner, where the grip is now).
+            atOld = BlackIn(shown, shown.Width(), shown.Height(), before);
+            Press(VK_ESCAPE);
+        });
+        ASSERT_TRUE(OpenAndRun(bar));
+        ASSERT_TRUE(released);
+        ASSERT_EQ(widthAfter, widthBefore + 40);
+        if (align == alRight)
+            EXPECT_EQ(after.left, 0) << "the grip stays at the left corner";
+        else
+            EXPECT_EQ(after.right, widthAfter) << "the grip moves with the right corner";
+        EXPECT_GE(atNew, 3 * 3) << "the grip's lines at " << Text(after);
+        if (align != alRight) {
+            EXPECT_EQ(atOld, 0) << "nothing left where the grip was, " << Text(before);
+        }
+        bar->Free();
+        groups.clear();
+    }
+}
+
 TEST_F(PopupTest, TheSizingCursorShowsOnlyOverTheSizingEdgeAndTheGrip) {
     for (TAlign align : {alLeft, alRight}) {
         SCOPED_TRACE(std::to_string(align));

@@ -291,6 +291,50 @@ TEST_F(SkinPaneDrawTest, ThePopupsFrameAroundItsInnerBar) {
     EXPECT_EQ(touched, 0) << "the inner area is left to the inner bar";
 }
 
+// A "Black" pane's popup, opened after another bar set "Silver" for the
+// painters made next, writes its links in the Black skin's item text colour,
+// as the popup's window stands on the display once its paint has run. (The
+// group's client is the window colour in every scheme, so the text tells
+// the schemes apart.)
+TEST_F(SkinPaneDrawTest, ABlackPanesPopupWritesItsLinksInTheBlackSkinsColourOnScreen) {
+    SKIP_WITHOUT_GDIPLUS();
+    Office12DefaultColorScheme() = L"Black";
+    TdxNavBar* bar = MakeSkinPane();
+    bar->SetAlign(alLeft);
+    SetCollapsed(bar, true);
+    ASSERT_EQ(Painter(bar)->ColorSchemeName(), L"Black");
+    TdxNavBar* other = MakeSkinPane();
+    Painter(other)->SetColorSchemeName(L"Silver");
+    ASSERT_EQ(Office12DefaultColorScheme(), L"Silver");
+    const COLORREF black = panetest::Rgb(Helper(bar)->NavPaneItem(false)->TextColor());
+    const COLORREF silver = panetest::Rgb(Helper(other)->NavPaneItem(false)->TextColor());
+    ASSERT_NE(black, silver);
+    std::unique_ptr<TDib> shown;
+    TRect text{};
+    ASSERT_TRUE(WithPopup(bar, [&](TdxNavBarPopupControl* popup) {
+        TdxNavBarPopupInnerControl* inner = popup->InnerControl();
+        const HWND wnd = inner->Handle();
+        testsupport::PumpUntil([&] { return !GetUpdateRect(wnd, nullptr, FALSE); });
+        if (TdxNavBarLinkViewInfo* link = inner->ViewInfo()->GetLinkViewInfoByLink(inner->ActiveGroup()->Link(0)))
+            text = link->CaptionRect;
+        shown = std::make_unique<TDib>(inner->ClientWidth(), inner->ClientHeight());
+        const HDC dc = GetDC(wnd);
+        BitBlt(shown->DC(), 0, 0, shown->Width(), shown->Height(), dc, 0, 0, SRCCOPY);
+        ReleaseDC(wnd, dc);
+        Press(VK_ESCAPE);
+    }));
+    ASSERT_TRUE(shown);
+    ASSERT_FALSE(RectIsEmpty(text));
+    int inBlack = 0, inSilver = 0;
+    for (int y = text.top; y < text.bottom; ++y)
+        for (int x = text.left; x < text.right; ++x) {
+            inBlack += testsupport::Is(shown->At(x, y), black);
+            inSilver += testsupport::Is(shown->At(x, y), silver);
+        }
+    EXPECT_GT(inBlack, 10) << "the caption's ink in the Black skin's colour";
+    EXPECT_EQ(inSilver, 0) << "none in the Silver skin's";
+}
+
 // A link dragged by the real pointer over the upper half of the group's
 // first link: the drop mark, one frame of the drop target element high, at
 // that link's top.
