@@ -887,6 +887,13 @@ public:
     // Replaces the nodes by copies of another tree's nodes (a TTreeNodes):
     // their shape, texts, data and images.
     void Assign(TPersistent* source) override;
+    // The stored form: "Nodes", a list of every node depth first, each a
+    // list of its level (0 for a top-level node), text, ImageIndex,
+    // SelectedIndex and StateIndex; written while there are nodes. Reading
+    // replaces the nodes; a level deeper than one below the node before it
+    // (or a first node that is not top-level) raises EReadError "Invalid
+    // property value". The program's Data is not stored.
+    void DefineProperties(TFiler& filer) override;
 
 private:
     friend class TTreeNode;

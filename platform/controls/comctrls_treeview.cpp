@@ -3,6 +3,8 @@
 #include "platform/controls/comctrls.h"
 
 #include "platform/graphics/imglist.h"
+#include "platform/rtl/filer.h"
+#include "platform/rtl/streams.h"
 #include "platform/rtl/scopeguard.h"
 #include "platform/rtl/sysutils.h"
 
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 // The item state bit of the node that carries the focus rectangle (the
@@ -354,6 +357,54 @@ void TTreeNodes::Assign(TPersistent* source) {
     const TScopeGuard done([&] { EndUpdate(); });
     Clear();
     for (TTreeNode* root : nodes->roots_) AddChild(nullptr, L"")->Assign(root);
+}
+
+// The nodes read so far are kept when a later one is refused: the reader
+// raises, and the form being read is discarded with them.
+void TTreeNodes::DefineProperties(TFiler& filer) {
+    TPersistent::DefineProperties(filer);
+    filer.DefineProperty(
+        L"Nodes",
+        [this](TReader& r) {
+            BeginUpdate();
+            const TScopeGuard done([&] { EndUpdate(); });
+            Clear();
+            // The last node read at each level: the parents of the next.
+            std::vector<TTreeNode*> path;
+            r.ReadListBegin();
+            while (!r.EndOfList()) {
+                r.ReadListBegin();
+                const std::int64_t level = r.ReadInteger();
+                if (level < 0 || level > static_cast<std::int64_t>(path.size()))
+                    throw EReadError(SInvalidPropertyValue);
+                const std::wstring text = r.ReadString();
+                const int imageIndex = static_cast<int>(r.ReadInteger());
+                const int selectedIndex = static_cast<int>(r.ReadInteger());
+                const int stateIndex = static_cast<int>(r.ReadInteger());
+                r.ReadListEnd();
+                path.resize(static_cast<std::size_t>(level));
+                TTreeNode* node = AddChild(path.empty() ? nullptr : path.back(), text);
+                node->SetImageIndex(imageIndex);
+                node->SetSelectedIndex(selectedIndex);
+                node->SetStateIndex(stateIndex);
+                path.push_back(node);
+            }
+            r.ReadListEnd();
+        },
+        [this](TWriter& w) {
+            w.WriteListBegin();
+            for (TTreeNode* node = GetFirstNode(); node; node = node->GetNext()) {
+                w.WriteListBegin();
+                w.WriteInteger(node->Level());
+                w.WriteString(node->Text());
+                w.WriteInteger(node->ImageIndex());
+                w.WriteInteger(node->SelectedIndex());
+                w.WriteInteger(node->StateIndex());
+                w.WriteListEnd();
+            }
+            w.WriteListEnd();
+        },
+        !roots_.empty());
 }
 
 // ---------------------------------------------------------------------------

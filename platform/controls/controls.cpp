@@ -8,6 +8,7 @@
 #include "platform/rtl/scopeguard.h"
 
 #include <algorithm>
+#include <functional>
 
 // ---------------------------------------------------------------------------
 // Input helpers
@@ -82,6 +83,22 @@ void TSizeConstraints::SetMaxHeight(int value) {
     maxHeight_ = value;
     if (maxHeight_ > 0 && minHeight_ > maxHeight_) minHeight_ = maxHeight_;
     Changed();
+}
+
+void TSizeConstraints::DefinePublishedProperties(TFiler& filer) {
+    TPersistent::DefinePublishedProperties(filer);
+    filer.DefineProperty(
+        L"MaxHeight", [this](TReader& r) { SetMaxHeight(r.ReadInteger()); },
+        [this](TWriter& w) { w.WriteInteger(maxHeight_); }, maxHeight_ != 0);
+    filer.DefineProperty(
+        L"MaxWidth", [this](TReader& r) { SetMaxWidth(r.ReadInteger()); },
+        [this](TWriter& w) { w.WriteInteger(maxWidth_); }, maxWidth_ != 0);
+    filer.DefineProperty(
+        L"MinHeight", [this](TReader& r) { SetMinHeight(r.ReadInteger()); },
+        [this](TWriter& w) { w.WriteInteger(minHeight_); }, minHeight_ != 0);
+    filer.DefineProperty(
+        L"MinWidth", [this](TReader& r) { SetMinWidth(r.ReadInteger()); },
+        [this](TWriter& w) { w.WriteInteger(minWidth_); }, minWidth_ != 0);
 }
 
 namespace {
@@ -186,6 +203,103 @@ void TControl::DefineEnabled(TFiler& filer) {
     filer.DefineProperty(
         L"Enabled", [this](TReader& r) { SetEnabled(r.ReadBoolean()); },
         [this](TWriter& w) { w.WriteBoolean(enabled_); }, !enabled_);
+}
+
+namespace {
+const wchar_t* const AlignNames[] = {L"alNone", L"alTop", L"alBottom", L"alLeft", L"alRight", L"alClient", L"alCustom"};
+const wchar_t* const BiDiModeNames[] = {L"bdLeftToRight", L"bdRightToLeft", L"bdRightToLeftNoAlign",
+                                        L"bdRightToLeftReadingOnly"};
+const wchar_t* const DragModeNames[] = {L"dmManual", L"dmAutomatic"};
+
+void DefineBoolean(TFiler& filer, const wchar_t* name, bool value, bool stored, const std::function<void(bool)>& set) {
+    filer.DefineProperty(
+        name, [set](TReader& r) { set(r.ReadBoolean()); }, [value](TWriter& w) { w.WriteBoolean(value); }, stored);
+}
+}  // namespace
+
+void TControl::DefineAlign(TFiler& filer, TAlign classAlign) {
+    filer.DefineProperty(
+        L"Align", [this](TReader& r) { SetAlign(static_cast<TAlign>(r.ReadEnum(AlignNames))); },
+        [this](TWriter& w) { w.WriteEnum(align_, AlignNames); }, align_ != classAlign);
+}
+
+void TControl::DefineAutoSize(TFiler& filer) {
+    DefineBoolean(filer, L"AutoSize", autoSize_, autoSize_, [this](bool v) { SetAutoSize(v); });
+}
+
+void TControl::DefineColor(TFiler& filer, TColor classColor) {
+    filer.DefineProperty(
+        L"Color", [this](TReader& r) { SetColor(static_cast<TColor>(r.ReadInteger())); },
+        [this](TWriter& w) { w.WriteInteger(static_cast<std::int32_t>(color_)); },
+        !parentColor_ && color_ != classColor);
+}
+
+void TControl::DefineParentColor(TFiler& filer, bool classValue) {
+    DefineBoolean(filer, L"ParentColor", parentColor_, parentColor_ != classValue,
+                  [this](bool v) { SetParentColor(v); });
+}
+
+// The font's own properties follow the font's stored rules; declared to a
+// reader always, so that a stored font reads into a control that follows
+// its parent's now.
+void TControl::DefineFont(TFiler& filer) {
+    if (!parentFont_ || !filer.InheritsFrom(TWriter::StaticClass())) filer.DefineObjectProperty(L"Font", font_.get());
+}
+
+void TControl::DefineParentFont(TFiler& filer, bool classValue) {
+    DefineBoolean(filer, L"ParentFont", parentFont_, parentFont_ != classValue, [this](bool v) { SetParentFont(v); });
+}
+
+void TControl::DefineBiDiMode(TFiler& filer) {
+    filer.DefineProperty(
+        L"BiDiMode", [this](TReader& r) { SetBiDiMode(static_cast<TBiDiMode>(r.ReadEnum(BiDiModeNames))); },
+        [this](TWriter& w) { w.WriteEnum(biDiMode_, BiDiModeNames); }, !parentBiDiMode_);
+}
+
+void TControl::DefineParentBiDiMode(TFiler& filer) {
+    DefineBoolean(filer, L"ParentBiDiMode", parentBiDiMode_, !parentBiDiMode_,
+                  [this](bool v) { SetParentBiDiMode(v); });
+}
+
+void TControl::DefineShowHint(TFiler& filer) {
+    DefineBoolean(filer, L"ShowHint", showHint_, !parentShowHint_, [this](bool v) { SetShowHint(v); });
+}
+
+void TControl::DefineParentShowHint(TFiler& filer) {
+    DefineBoolean(filer, L"ParentShowHint", parentShowHint_, !parentShowHint_,
+                  [this](bool v) { SetParentShowHint(v); });
+}
+
+void TControl::DefineCaption(TFiler& filer) {
+    const std::wstring caption = GetText();
+    filer.DefineProperty(
+        L"Caption", [this](TReader& r) { SetText(r.ReadString()); }, [caption](TWriter& w) { w.WriteString(caption); },
+        !caption.empty());
+}
+
+void TControl::DefineConstraints(TFiler& filer) { filer.DefineObjectProperty(L"Constraints", &constraints_); }
+
+void TControl::DefinePopupMenu(TFiler& filer) {
+    filer.DefineProperty(
+        L"PopupMenu",
+        [this](TReader& r) {
+            r.ReadComponentReference([this](TComponent* found) {
+                if (auto* menu = dynamic_cast<TPopupMenu*>(found)) SetPopupMenu(menu);
+            });
+        },
+        [this](TWriter& w) { w.WriteComponentReference(popupMenu_); }, popupMenu_ != nullptr);
+}
+
+void TControl::DefineDragCursor(TFiler& filer) {
+    filer.DefineProperty(
+        L"DragCursor", [this](TReader& r) { SetDragCursor(static_cast<TCursor>(r.ReadInteger())); },
+        [this](TWriter& w) { w.WriteInteger(dragCursor_); }, dragCursor_ != crDrag);
+}
+
+void TControl::DefineDragMode(TFiler& filer) {
+    filer.DefineProperty(
+        L"DragMode", [this](TReader& r) { SetDragMode(static_cast<TDragMode>(r.ReadEnum(DragModeNames))); },
+        [this](TWriter& w) { w.WriteEnum(dragMode_, DragModeNames); }, dragMode_ != dmManual);
 }
 
 void TControl::Loaded() {

@@ -210,6 +210,8 @@ public:
     void Apply(int& width, int& height) const;
 
     void Assign(TPersistent* source) override;
+    // Stored: each limit that is set (not 0).
+    void DefinePublishedProperties(TFiler& filer) override;
     TNotifyEvent OnChange;
 
 private:
@@ -472,6 +474,32 @@ protected:
     void DefineAnchors(TFiler& filer);
     void DefineVisible(TFiler& filer);
     void DefineEnabled(TFiler& filer);
+    // Align when not the class's own alignment; AutoSize when True.
+    void DefineAlign(TFiler& filer, TAlign classAlign = alNone);
+    void DefineAutoSize(TFiler& filer);
+    // A value that can follow the parent is stored only while the control
+    // has one of its own: Color (and then only when not the class's
+    // colour) while not ParentColor, Font while not ParentFont, BiDiMode
+    // while not ParentBiDiMode, ShowHint while not ParentShowHint. Each
+    // Parent flag is stored when it is not the class's: ParentColor and
+    // ParentFont take the class's value, ParentBiDiMode and ParentShowHint
+    // are True in every class.
+    void DefineColor(TFiler& filer, TColor classColor);
+    void DefineParentColor(TFiler& filer, bool classValue);
+    void DefineFont(TFiler& filer);
+    void DefineParentFont(TFiler& filer, bool classValue);
+    void DefineBiDiMode(TFiler& filer);
+    void DefineParentBiDiMode(TFiler& filer);
+    void DefineShowHint(TFiler& filer);
+    void DefineParentShowHint(TFiler& filer);
+    // Caption when not empty; Constraints with the limits that are set;
+    // PopupMenu by name when there is one; DragCursor when not crDrag;
+    // DragMode when dmAutomatic.
+    void DefineCaption(TFiler& filer);
+    void DefineConstraints(TFiler& filer);
+    void DefinePopupMenu(TFiler& filer);
+    void DefineDragCursor(TFiler& filer);
+    void DefineDragMode(TFiler& filer);
 
     virtual void DblClick();
     virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
@@ -716,6 +744,17 @@ public:
     bool WantsKey(WORD key, TShiftState shift);
 
 protected:
+    // The children read, their tab order is the one the stored form gave
+    // them (each child's TabOrder read while it was loading).
+    void ReadState(TReader& reader) override;
+    // Declarations of the windowed-control properties a class publishes,
+    // with the class library's stored rules: Ctl3D while not ParentCtl3D,
+    // TabStop when not the class's, TabOrder while the control has a
+    // parent.
+    void DefineCtl3D(TFiler& filer);
+    void DefineTabStop(TFiler& filer, bool classValue);
+    void DefineTabOrder(TFiler& filer);
+
     // The window to be made; overrides call the base first.
     virtual void CreateParams(TCreateParams& params);
     // Makes params a window of the system's control class className.
@@ -806,6 +845,9 @@ private:
     WNDPROC defWndProc_ = nullptr;
     std::vector<TControl*> controls_;
     std::vector<TWinControl*> tabList_;
+    // The TabOrder read from a stored form, applied once the parent's
+    // children are read; -1 when none.
+    int loadedTabOrder_ = -1;
     bool tabStop_ = false;
     int alignLevel_ = 0;
     bool doubleBuffered_ = false;

@@ -3,6 +3,7 @@
 #include "platform/controls/controls_detail.h"
 #include "platform/controls/forms.h"
 #include "platform/controls/menus.h"
+#include "platform/rtl/filer.h"
 #include "platform/rtl/scopeguard.h"
 
 #include <commctrl.h>
@@ -1055,6 +1056,47 @@ void TWinControl::HandleCtl3DChanged() {
         if ((params.Style & WS_CHILD) && (params.ExStyle & WS_EX_CLIENTEDGE)) RecreateWnd();
     }
     NotifyControls(CM_PARENTCTL3DCHANGED);
+}
+
+void TWinControl::DefineCtl3D(TFiler& filer) {
+    filer.DefineProperty(
+        L"Ctl3D", [this](TReader& r) { SetCtl3D(r.ReadBoolean()); }, [this](TWriter& w) { w.WriteBoolean(ctl3D_); },
+        !parentCtl3D_);
+}
+
+void TWinControl::DefineTabStop(TFiler& filer, bool classValue) {
+    filer.DefineProperty(
+        L"TabStop", [this](TReader& r) { SetTabStop(r.ReadBoolean()); },
+        [this](TWriter& w) { w.WriteBoolean(tabStop_); }, tabStop_ != classValue);
+}
+
+// Read into loadedTabOrder_: the siblings after this one are not read yet,
+// so the order can only be applied once the parent has all its children.
+void TWinControl::DefineTabOrder(TFiler& filer) {
+    const int order = TabOrder();
+    filer.DefineProperty(
+        L"TabOrder",
+        [this](TReader& r) {
+            const int value = r.ReadInteger();
+            if (value < 0) throw EReadError(SInvalidPropertyValue);
+            loadedTabOrder_ = value;
+        },
+        [order](TWriter& w) { w.WriteInteger(order); }, order >= 0);
+}
+
+// The children that read a TabOrder take their places in increasing order,
+// so each one placed leaves the places before it as they are.
+void TWinControl::ReadState(TReader& reader) {
+    TControl::ReadState(reader);
+    std::vector<TWinControl*> loaded;
+    for (TWinControl* child : tabList_)
+        if (child->loadedTabOrder_ >= 0) loaded.push_back(child);
+    std::stable_sort(loaded.begin(), loaded.end(),
+                     [](TWinControl* a, TWinControl* b) { return a->loadedTabOrder_ < b->loadedTabOrder_; });
+    for (TWinControl* child : loaded) {
+        child->SetTabOrder(child->loadedTabOrder_);
+        child->loadedTabOrder_ = -1;
+    }
 }
 
 void TWinControl::SetCtl3D(bool value) {

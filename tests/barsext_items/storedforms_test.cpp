@@ -10,6 +10,7 @@
 
 #include "platform/controls/actnlist.h"
 #include "platform/controls/forms.h"
+#include "platform/controls/menus.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/imglist.h"
@@ -30,12 +31,14 @@
 #include "ui/barsext/items/dxBarExtCombos.h"
 #include "ui/barsext/items/dxBarExtItems.h"
 #include "ui/barsext/items/dxBarInPlaceSubItem.h"
+#include "ui/barsext/items/dxBarTreeViewCombo.h"
 #include "ui/barsext/statusbar/dxStatusBar.h"
 #include "ui/foundation/hints/dxScreenTip.h"
 #include "ui/foundation/painters/cxLookAndFeels.h"
 #include "ui/foundation/painters/cxStyles.h"
 
 #include "storedtext.h"
+#include "tests/support/storedform.h"
 
 #include <gtest/gtest.h>
 
@@ -63,49 +66,11 @@ public:
 
 // The stored value of one published property: a plain value's bytes, or
 // for an owned object all that the object stores.
-class TValueFinder : public TFiler {
-public:
-    TValueFinder(TPersistent* instance, const std::wstring& name) : TFiler(nullptr), name_(name) {
-        instance->DefinePublishedProperties(*this);
-    }
-    bool Found() const { return found_; }
-    std::string Bytes() const {
-        TMemoryStream stream;
-        {
-            TWriter writer(&stream);
-            if (write_)
-                write_(writer);
-            else if (auto* collection = dynamic_cast<TCollection*>(object_))
-                writer.WriteCollection(collection);
-            else if (object_)
-                writer.WriteProperties(object_);
-        }
-        return std::string(static_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size()));
-    }
-
-    void DefineProperty(const std::wstring& name, const TReaderProc&, const TWriterProc& write, bool) override {
-        if (found_ || !SameText(name, name_)) return;
-        found_ = true;
-        write_ = write;
-    }
-    void DefineBinaryProperty(const std::wstring&, const TStreamProc&, const TStreamProc&, bool) override {}
-    void DefineObjectProperty(const std::wstring& name, TPersistent* value) override {
-        if (found_ || !SameText(name, name_)) return;
-        found_ = true;
-        object_ = value;
-    }
-
-private:
-    std::wstring name_;
-    bool found_ = false;
-    TWriterProc write_;
-    TPersistent* object_ = nullptr;
-};
-
 std::string StoredValue(TPersistent* instance, const std::wstring& name) {
-    TValueFinder finder(instance, name);
-    EXPECT_TRUE(finder.Found()) << "no published property " << UTF8Encode(name);
-    return finder.Bytes();
+    bool found = false;
+    std::string bytes = testsupport::PublishedBytes(instance, name, found);
+    EXPECT_TRUE(found) << "no published property " << UTF8Encode(name);
+    return bytes;
 }
 
 std::string Write(TComponent* root) {
@@ -684,8 +649,28 @@ const RoundTripRow kRows[] = {
          return combo;
      },
      FindItem, {L"Images", L"Items", L"ItemIndex", L"ShowText"}, {}},
-    // The status bar's own properties (its control properties are the
-    // class library's).
+    // The tree-view combo with the tree's image lists and its nodes (their
+    // shape, texts and pictures).
+    {"tree-view combo",
+     [](TForm* form, bool set) -> TPersistent* {
+         auto* combo = MakeItem<TdxBarTreeViewCombo>(form, set);
+         if (set) {
+             combo->SetImages(Named<TImageList>(form, L"Small"));
+             combo->SetStateImages(Named<TImageList>(form, L"States"));
+             TTreeNodes* nodes = combo->Items();
+             TTreeNode* alpha = nodes->Add(nullptr, L"alpha");
+             nodes->AddChild(alpha, L"alpha1")->SetImageIndex(2);
+             TTreeNode* deep = nodes->AddChild(nodes->AddChild(alpha, L"alpha2"), L"deep");
+             deep->SetSelectedIndex(3);
+             deep->SetStateIndex(1);
+             nodes->Add(nullptr, L"beta");
+         }
+         return combo;
+     },
+     FindItem, {L"Images", L"Items", L"StateImages"}, {}},
+    // The status bar's own properties and the control properties it
+    // publishes, with values of its own where a control can follow its
+    // parent.
     {"status bar",
      [](TForm* form, bool set) -> TPersistent* {
          auto* bar = Named<TdxStatusBar>(form, L"StatusBar1");
@@ -698,12 +683,40 @@ const RoundTripRow kRows[] = {
              bar->SetSizeGrip(false);
              bar->LookAndFeel()->SetKind(lfOffice11);
              bar->SetBorderWidth(2);
+             bar->SetAutoSize(true);
+             bar->SetAnchors(akLeft | akRight);
+             bar->SetBiDiMode(bdRightToLeft);
+             bar->SetColor(clAqua);
+             bar->Constraints()->SetMinHeight(18);
+             bar->Constraints()->SetMaxWidth(900);
+             bar->SetDragCursor(crHandPoint);
+             bar->SetDragMode(dmAutomatic);
+             bar->SetEnabled(false);
+             bar->Font()->SetName(L"Arial");
+             bar->Font()->SetStyle(fsItalic);
+             bar->SetPopupMenu(Named<TPopupMenu>(form, L"Menu1"));
+             bar->SetShowHint(true);
+             bar->SetVisible(false);
          }
          return bar;
      },
      [](TForm* form) -> TPersistent* { return form->FindComponent(L"StatusBar1"); },
-     {L"Images", L"Panels", L"PaintStyle", L"SimplePanelStyle", L"SizeGrip", L"LookAndFeel", L"BorderWidth"},
-     {{L"PaintStyle", L"stpsUseLookAndFeel"}}},
+     {L"Images", L"Panels", L"PaintStyle", L"SimplePanelStyle", L"SizeGrip", L"LookAndFeel", L"BorderWidth",
+      L"AutoSize", L"Anchors", L"BiDiMode", L"Color", L"Constraints", L"DragCursor", L"DragMode", L"Enabled", L"Font",
+      L"ParentBiDiMode", L"ParentShowHint", L"PopupMenu", L"ShowHint", L"Visible"},
+     {{L"PaintStyle", L"stpsUseLookAndFeel"},
+      {L"Anchors", L"akLeft,akRight"},
+      {L"BiDiMode", L"bdRightToLeft"},
+      {L"DragMode", L"dmAutomatic"}}},
+    // A status bar that takes its parent's font (its own is the default).
+    {"status bar with its parent's font",
+     [](TForm* form, bool set) -> TPersistent* {
+         auto* bar = Named<TdxStatusBar>(form, L"StatusBar1");
+         bar->SetParent(form);
+         if (set) bar->SetParentFont(true);
+         return bar;
+     },
+     [](TForm* form) -> TPersistent* { return form->FindComponent(L"StatusBar1"); }, {L"ParentFont"}, {}},
     // A link on a toolbar, to a button of the manager.
     {"toolbar item link",
      [](TForm* form, bool set) -> TPersistent* {
@@ -771,7 +784,8 @@ protected:
                          TdxBarContainerItem::StaticClass(), TdxBarCombo::StaticClass(),
                          TdxBarImageCombo::StaticClass(), TdxStatusBar::StaticClass(),
                          TdxBarMRUListItem::StaticClass(), TdxBarToolbarsListItem::StaticClass(),
-                         TdxScreenTipRepository::StaticClass(), TdxScreenTip::StaticClass()});
+                         TdxScreenTipRepository::StaticClass(), TdxScreenTip::StaticClass(),
+                         TPopupMenu::StaticClass(), TdxBarTreeViewCombo::StaticClass()});
     }
 };
 
@@ -971,6 +985,26 @@ const AbsentCase kAbsent[] = {
       "UseOwnSunkenBorder", "Visible", "Height"},
      {"BarManager", "Width"},
      "TdxBarDockControl"},
+    {"a new status bar stores its own font, none of its other control properties",
+     [](TForm* form) { Named<TdxStatusBar>(form, L"StatusBar1")->SetParent(form); },
+     {"AutoSize", "Anchors", "BiDiMode", "Color", "Constraints.MinHeight", "Constraints.MaxWidth", "DragCursor",
+      "DragMode", "Enabled", "ParentBiDiMode", "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "Visible"},
+     {"Font.Name"},
+     "TdxStatusBar"},
+    {"a status bar's font while it takes its parent's, its reading order and hints while they follow the parent",
+     [](TForm* form) {
+         auto* bar = Named<TdxStatusBar>(form, L"StatusBar1");
+         bar->SetParent(form);
+         bar->Font()->SetName(L"Arial");
+         bar->SetParentFont(true);
+         bar->SetShowHint(true);
+         bar->SetParentShowHint(true);
+         bar->SetBiDiMode(bdRightToLeft);
+         bar->SetParentBiDiMode(true);
+     },
+     {"Font.Name", "ShowHint", "ParentShowHint", "BiDiMode", "ParentBiDiMode"},
+     {"ParentFont"},
+     "TdxStatusBar"},
     {"a placed dock site's own colour while it takes its parent's",
      [](TForm* form) {
          TdxBarDockControl* site = MakeDockSite(form, false);
@@ -1177,6 +1211,59 @@ TEST_F(StoredForms, BarsOfAnOlderStoredFormKeepTheirStoredNamesAsOldName) {
     EXPECT_EQ(manager->Bars()->Items(0)->Name(), L"BarManager1Bar1") << "the bar keeps the name it was made with";
     EXPECT_EQ(manager->Bars()->Items(0)->Owner(), f.read.get());
     EXPECT_FALSE(manager->IsReadingOldBars());
+}
+
+// While the popup menu is read as part of an inherited design (loading and
+// an ancestor, its own properties not being read), its link answers the
+// manager's item of the name read; otherwise none until loading ends, when
+// the link takes the item.
+TEST_F(StoredForms, ALinkOfAnInheritedDesignAnswersItsItemWhileLoading) {
+    Forms f;
+    TdxBarPopupMenu* menu = MakePopupMenu(f.designed.get(), false);
+    auto* open = Named<TdxBarButton>(f.designed.get(), L"Open");
+    open->SetParentComponent(menu->BarManager());
+    open->SetCategory(0);
+    TdxBarItemLink* link = menu->ItemLinks()->Add();
+    // The link's item name as the reader leaves it.
+    class TNameFinder : public TFiler {
+    public:
+        TNameFinder() : TFiler(nullptr) {}
+        void DefineProperty(const std::wstring& name, const TReaderProc& read, const TWriterProc&, bool) override {
+            if (name == L"ItemName") read_ = read;
+        }
+        void DefineBinaryProperty(const std::wstring&, const TStreamProc&, const TStreamProc&, bool) override {}
+        void DefineObjectProperty(const std::wstring&, TPersistent*) override {}
+        TReaderProc read_;
+    } finder;
+    link->DefineProperties(finder);
+    ASSERT_TRUE(finder.read_);
+    TMemoryStream stream;
+    {
+        TWriter writer(&stream);
+        writer.WriteString(L"OPEN");
+    }
+    stream.SetPosition(0);
+    TReader reader(&stream);
+    finder.read_(reader);
+
+    const struct {
+        const char* what;
+        TComponentState state;
+        bool answers;
+    } cases[] = {
+        {"loading an inherited design", csLoading | csAncestor, true},
+        {"loading its own design", csLoading, false},
+        {"reading its own properties", csLoading | csAncestor | csReading, false},
+        {"an inherited design not loading", csAncestor, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        menu->SetComponentState(c.state);
+        EXPECT_EQ(link->Item(), c.answers ? open : nullptr);
+        menu->ClearComponentState(c.state);
+    }
+    link->ResolveLoadedItem();
+    EXPECT_EQ(link->Item(), open);
 }
 
 }  // namespace storedforms_test

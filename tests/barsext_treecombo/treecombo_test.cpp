@@ -11,6 +11,7 @@
 #include "../support/menudriver.h"
 #include "../support/realinput.h"
 
+#include "platform/rtl/filer.h"
 #include "platform/rtl/streams.h"
 #include "ui/bars/core/dxBarDropDownGeometry.h"
 #include "ui/bars/core/dxBarItemRegistry.h"
@@ -24,6 +25,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 static const bool barsExtStarted = testsupport::AddBarsExtEnvironment();
 
@@ -140,6 +142,8 @@ protected:
     }
 };
 
+// Read into a combo without nodes: the nodes come with the stored form,
+// and the Text finds its node among them only in Loaded.
 TEST(TreeViewCombo, TextReadWhileLoadingIsAppliedInLoadedWithItsNode) {
     TTreeComboForm source;
     source.combo->SetName(L"TreeCombo1");
@@ -149,14 +153,131 @@ TEST(TreeViewCombo, TextReadWhileLoadingIsAppliedInLoadedWithItsNode) {
 
     TTreeComboForm f;
     auto* probe = new TLoadProbe(f.form.get());
-    TTreeNode* root = probe->Items()->Add(nullptr, L"root");
-    TTreeNode* beta1 = probe->Items()->AddChild(root, L"beta1");
+    ASSERT_EQ(probe->Items()->Count(), 0);
     stream.SetPosition(0);
     stream.ReadComponent(probe);
     EXPECT_EQ(probe->textAtLoaded, L"");
     EXPECT_EQ(probe->nodeAtLoaded, nullptr);
     EXPECT_EQ(probe->Text(), L"Beta1");
-    EXPECT_EQ(probe->SelectedNode(), beta1);
+    ASSERT_NE(probe->SelectedNode(), nullptr);
+    EXPECT_EQ(probe->SelectedNode()->Text(), L"beta1");
+    EXPECT_EQ(probe->SelectedNode()->Parent()->Text(), L"beta");
+}
+
+// The reader of the nodes' stored form, over a list written by write.
+void ReadNodes(TTreeNodes* nodes, const std::function<void(TWriter&)>& write) {
+    class TFinder : public TFiler {
+    public:
+        TFinder() : TFiler(nullptr) {}
+        void DefineProperty(const std::wstring& name, const TReaderProc& read, const TWriterProc&, bool) override {
+            if (name == L"Nodes") read_ = read;
+        }
+        void DefineBinaryProperty(const std::wstring&, const TStreamProc&, const TStreamProc&, bool) override {}
+        void DefineObjectProperty(const std::wstring&, TPersistent*) override {}
+        TReaderProc read_;
+    } finder;
+    nodes->DefineProperties(finder);
+    ASSERT_TRUE(finder.read_);
+    TMemoryStream stream;
+    {
+        TWriter writer(&stream);
+        write(writer);
+    }
+    stream.SetPosition(0);
+    TReader reader(&stream);
+    finder.read_(reader);
+}
+
+// One node's stored list: level, text, ImageIndex, SelectedIndex,
+// StateIndex.
+void WriteNode(TWriter& w, int level, const std::wstring& text) {
+    w.WriteListBegin();
+    w.WriteInteger(level);
+    w.WriteString(text);
+    for (int index : {1, 2, 3}) w.WriteInteger(index);
+    w.WriteListEnd();
+}
+
+// The shape of the tree, depth first: each node's level and text.
+std::wstring Shape(TTreeNodes* nodes) {
+    std::wstring shape;
+    for (TTreeNode* node = nodes->GetFirstNode(); node; node = node->GetNext())
+        shape += std::to_wstring(node->Level()) + node->Text() + L" ";
+    return shape;
+}
+
+TEST(TreeViewCombo, StoredNodesReadIntoTheirShapeAndAShapeNoTreeHasRaises) {
+    const struct {
+        const char* what;
+        std::function<void(TWriter&)> write;
+        const wchar_t* shape;  // nullptr: the reader raises
+    } cases[] = {
+        {"levels down and back up",
+         [](TWriter& w) {
+             for (auto [level, text] : {std::pair{0, L"a"}, {1, L"b"}, {2, L"c"}, {1, L"d"}, {0, L"e"}})
+                 WriteNode(w, level, text);
+         },
+         L"0a 1b 2c 1d 0e "},
+        {"no nodes", [](TWriter&) {}, L""},
+        {"a first node below another", [](TWriter& w) { WriteNode(w, 1, L"a"); }, nullptr},
+        {"a node two levels below the one before",
+         [](TWriter& w) {
+             WriteNode(w, 0, L"a");
+             WriteNode(w, 2, L"b");
+         },
+         nullptr},
+        {"a level below 0", [](TWriter& w) { WriteNode(w, -1, L"a"); }, nullptr},
+        {"a text where the level stands",
+         [](TWriter& w) {
+             w.WriteListBegin();
+             w.WriteString(L"a");
+             w.WriteListEnd();
+         },
+         nullptr},
+        {"a value missing",
+         [](TWriter& w) {
+             w.WriteListBegin();
+             w.WriteInteger(0);
+             w.WriteString(L"a");
+             w.WriteInteger(1);
+             w.WriteListEnd();
+         },
+         nullptr},
+        {"a value too many",
+         [](TWriter& w) {
+             w.WriteListBegin();
+             w.WriteInteger(0);
+             w.WriteString(L"a");
+             for (int index : {1, 2, 3, 4}) w.WriteInteger(index);
+             w.WriteListEnd();
+         },
+         nullptr},
+        {"a node that is no list", [](TWriter& w) { w.WriteInteger(0); }, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TTreeComboForm f;
+        TTreeNodes* nodes = f.combo->Items();
+        bool raised = false;
+        try {
+            ReadNodes(nodes, [&](TWriter& w) {
+                w.WriteListBegin();
+                c.write(w);
+                w.WriteListEnd();
+            });
+        } catch (const EReadError&) {
+            raised = true;
+        }
+        EXPECT_EQ(raised, c.shape == nullptr);
+        if (c.shape) {
+            EXPECT_EQ(Shape(nodes), c.shape);
+            if (TTreeNode* first = nodes->GetFirstNode()) {
+                EXPECT_EQ(first->ImageIndex(), 1);
+                EXPECT_EQ(first->SelectedIndex(), 2);
+                EXPECT_EQ(first->StateIndex(), 3);
+            }
+        }
+    }
 }
 
 TEST(TreeViewCombo, StoredDropDownSizesOmitTheStartingSizeAndReadBackTheOthers) {

@@ -10,6 +10,7 @@
 #include "platform/rtl/classes.h"
 #include "platform/rtl/filer.h"
 #include "platform/rtl/streams.h"
+#include "platform/rtl/sysutils.h"
 
 #include <cstddef>
 #include <functional>
@@ -47,6 +48,45 @@ inline void ReadStored(const std::string& bytes, TComponent* root) {
     stream.WriteBuffer(bytes.data(), static_cast<int>(bytes.size()));
     stream.SetPosition(0);
     stream.ReadComponent(root);
+}
+
+// The stored value of one published property of instance: a plain value's
+// bytes, or for an owned object (a collection too) all that the object
+// stores. Empty, with found false, when instance publishes no property of
+// that name.
+inline std::string PublishedBytes(TPersistent* instance, const std::wstring& name, bool& found) {
+    class TFinder : public TFiler {
+    public:
+        explicit TFinder(const std::wstring& name) : TFiler(nullptr), name_(name) {}
+        void DefineProperty(const std::wstring& name, const TReaderProc&, const TWriterProc& write, bool) override {
+            if (found_ || !SameText(name, name_)) return;
+            found_ = true;
+            write_ = write;
+        }
+        void DefineBinaryProperty(const std::wstring&, const TStreamProc&, const TStreamProc&, bool) override {}
+        void DefineObjectProperty(const std::wstring& name, TPersistent* value) override {
+            if (found_ || !SameText(name, name_)) return;
+            found_ = true;
+            object_ = value;
+        }
+        std::wstring name_;
+        bool found_ = false;
+        TWriterProc write_;
+        TPersistent* object_ = nullptr;
+    } finder(name);
+    instance->DefinePublishedProperties(finder);
+    found = finder.found_;
+    TMemoryStream stream;
+    {
+        TWriter writer(&stream);
+        if (finder.write_)
+            finder.write_(writer);
+        else if (auto* collection = dynamic_cast<TCollection*>(finder.object_))
+            writer.WriteCollection(collection);
+        else if (finder.object_)
+            writer.WriteProperties(finder.object_);
+    }
+    return std::string(static_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size()));
 }
 
 }  // namespace testsupport

@@ -7,6 +7,7 @@
 #include "platform/rtl/streams.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"
+#include "ui/bars/core/dxBarRoutines.h"
 #include "ui/bars/core/dxBarStoredValues.h"
 #include "ui/bars/core/dxBarStrs.h"
 #include "ui/bars/manager/dxBarCategories.h"
@@ -229,6 +230,15 @@ void TdxBarItemLink::SetItem(TdxBarItem* value) {
     if (links->GetOwnerObject() && !links->OwnerIsLoading()) ResetUsage();
     if (links->UpdateCount() == 1)
         if (TdxBarManager* manager = links->BarManager()) manager->DoItemLinkChange(this);
+}
+
+TdxBarItem* TdxBarItemLink::Item() const {
+    if (loadedItemName_.empty()) return item_;
+    TdxBarItemLinks* links = GetItemLinks();
+    TdxBarManager* manager = links ? links->BarManager() : nullptr;
+    if (manager && dxBarIsLoadingAncestor(dynamic_cast<TComponent*>(links->GetOwnerObject())))
+        return manager->GetItemByName(loadedItemName_);
+    return item_;
 }
 
 void TdxBarItemLink::ResolveLoadedItem() {

@@ -109,7 +109,11 @@ public:
     bool GetInterface(const TGUID& iid, void*& obj) override;
 
     // --- Item and place ---
-    TdxBarItem* Item() const { return item_; }
+    // The item; while the collection's owner is read as part of an
+    // inherited design (loading and an ancestor, its own properties not
+    // being read), the manager's item of the name read, which the link
+    // takes only once loading ends.
+    TdxBarItem* Item() const;
     // nil frees the link. An item the collection's owner refuses frees the
     // link and raises EdxException with the owner's text.
     void SetItem(TdxBarItem* value);

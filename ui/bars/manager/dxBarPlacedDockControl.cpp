@@ -143,7 +143,7 @@ void TdxBarDockControl::DefinePublishedProperties(TFiler& filer) {
     DefineAnchors(filer);
     DefineReference<TdxBarManager>(filer, L"BarManager", BarManager(), [this](TdxBarManager* v) { SetBarManager(v); });
     const bool colorStored = useOwnColor_ && !ParentColor();
-    DefineColor(filer, L"Color", Color(), colorStored, [this](TColor v) { SetColor(v); });
+    dxbarstored::DefineColor(filer, L"Color", Color(), colorStored, [this](TColor v) { SetColor(v); });
     DefineBool(filer, L"ParentColor", ParentColor(), colorStored, [this](bool v) { SetParentColor(v); });
     DefineBool(filer, L"SunkenBorder", GetSunkenBorder(), useOwnSunkenBorder_, [this](bool v) { SetSunkenBorder(v); });
     DefineBool(filer, L"UseOwnColor", useOwnColor_, useOwnColor_, [this](bool v) { SetUseOwnColor(v); });

@@ -712,7 +712,21 @@ void TdxBarTreeViewCombo::DefinePublishedProperties(TFiler& filer) {
     integer(L"DropDownWidth", DropDownWidth(), dxBarTreeViewComboDefaultDropDownWidth,
             [this](int v) { SetDropDownWidth(v); });
     boolean(L"FullExpand", fullExpand_, false, [this](bool v) { SetFullExpand(v); });
+    // The tree's image lists by name, set once the whole stored form is read.
+    const auto images = [&filer](const wchar_t* name, TCustomImageList* value,
+                                 const std::function<void(TCustomImageList*)>& set) {
+        filer.DefineProperty(
+            name,
+            [set](TReader& r) {
+                r.ReadComponentReference([set](TComponent* found) {
+                    if (auto* list = dynamic_cast<TCustomImageList*>(found)) set(list);
+                });
+            },
+            [value](TWriter& w) { w.WriteComponentReference(value); }, value && !value->Name().empty());
+    };
+    images(L"Images", Images(), [this](TCustomImageList* v) { SetImages(v); });
     integer(L"Indent", Indent(), 19, [this](int v) { SetIndent(v); });
+    if (Items()) filer.DefineObjectProperty(L"Items", Items());
     boolean(L"ShowButtons", ShowButtons(), true, [this](bool v) { SetShowButtons(v); });
     boolean(L"ShowImageInEdit", showImageInEdit_, true, [this](bool v) { SetShowImageInEdit(v); });
     boolean(L"ShowLines", ShowLines(), true, [this](bool v) { SetShowLines(v); });
@@ -720,6 +734,7 @@ void TdxBarTreeViewCombo::DefinePublishedProperties(TFiler& filer) {
     filer.DefineProperty(
         L"SortType", [this](TReader& r) { SetSortType(static_cast<TSortType>(r.ReadEnum(SortTypeNames))); },
         [this](TWriter& w) { w.WriteEnum(SortType(), SortTypeNames); }, SortType() != stNone);
+    images(L"StateImages", StateImages(), [this](TCustomImageList* v) { SetStateImages(v); });
 }
 
 // ---------------------------------------------------------------------------

@@ -217,6 +217,9 @@ public:
     // The item's click, then the "Select item" dialog.
     void Click() override;
     void Notification(TComponent* component, TOperation operation) override;
+    // The stored form: the combo's own properties and the tree's that it
+    // forwards, its image lists by name and its nodes ("Items.Nodes")
+    // among them.
     void DefinePublishedProperties(TFiler& filer) override;
 
 protected:

@@ -513,6 +513,22 @@ void TdxCustomStatusBar::DefinePublishedProperties(TFiler& filer) {
         L"SizeGrip", [this](TReader& r) { SetSizeGrip(r.ReadBoolean()); },
         [this](TWriter& w) { w.WriteBoolean(sizeGrip_); }, !sizeGrip_);
     filer.DefineObjectProperty(L"LookAndFeel", LookAndFeel());
+    // The class library's control properties the bar publishes.
+    DefineAutoSize(filer);
+    DefineAnchors(filer);
+    DefineBiDiMode(filer);
+    DefineColor(filer, clBtnFace);
+    DefineConstraints(filer);
+    DefineDragCursor(filer);
+    DefineDragMode(filer);
+    DefineEnabled(filer);
+    DefineFont(filer);
+    DefineParentBiDiMode(filer);
+    DefineParentFont(filer, false);
+    DefineParentShowHint(filer);
+    DefinePopupMenu(filer);
+    DefineShowHint(filer);
+    DefineVisible(filer);
 }
 
 void TdxCustomStatusBar::GetChildren(const TGetChildProc& proc, TComponent* root) {

@@ -949,8 +949,12 @@ public:
     bool ExecuteAction(TBasicAction* action) override;
     void Loaded() override;
     void Dispatch(TMessage& message) override;
-    // The stored form: BorderWidth, PaintStyle, Panels, SimplePanelStyle and
-    // SizeGrip.
+    // The stored form: Images, BorderWidth, PaintStyle, Panels,
+    // SimplePanelStyle, SizeGrip, LookAndFeel, and the class library's
+    // control properties the bar publishes (AutoSize, Anchors, BiDiMode,
+    // Color, Constraints, DragCursor, DragMode, Enabled, Font, PopupMenu,
+    // ShowHint, Visible and the Parent flags of reading order, font and
+    // hints), each with its stored rule.
     void DefinePublishedProperties(TFiler& filer) override;
     // Its container controls owned by root, so that a stored form holds
     // them.

@@ -10,6 +10,7 @@
 #include "platform/controls/menus.h"
 #include "platform/graphics/gdiholders.h"
 #include "platform/graphics/imglist.h"
+#include "platform/rtl/filer.h"
 #include "platform/graphics/systemfacts.h"
 #include "platform/rtl/scopeguard.h"
 #include "platform/rtl/shortcuts.h"
@@ -172,6 +173,12 @@ void TcxControl::SetPopupMenu(TComponent* value) {
     if (popupMenuComponent_) popupMenuComponent_->RemoveFreeNotification(this);
     popupMenuComponent_ = value;
     if (value) value->FreeNotification(this);
+}
+
+void TcxControl::DefinePopupMenu(TFiler& filer) {
+    filer.DefineProperty(
+        L"PopupMenu", [this](TReader& r) { r.ReadComponentReference([this](TComponent* found) { SetPopupMenu(found); }); },
+        [this](TWriter& w) { w.WriteComponentReference(popupMenuComponent_); }, popupMenuComponent_ != nullptr);
 }
 
 TPopupMenu* TcxControl::GetPopupMenu() { return dynamic_cast<TPopupMenu*>(popupMenuComponent_); }

@@ -211,6 +211,9 @@ public:
     // as nullptr. Free-notified.
     TComponent* PopupMenu() const { return popupMenuComponent_; }
     void SetPopupMenu(TComponent* value);
+    // The stored PopupMenu of a class that publishes it: this one, by name,
+    // when there is one (in place of the class library's).
+    void DefinePopupMenu(TFiler& filer);
     TScrollStyle ScrollBars() const { return scrollBars_; }
     void SetScrollBars(TScrollStyle value);
     TcxDragAndDropState DragAndDropState() const { return dragAndDropState_; }

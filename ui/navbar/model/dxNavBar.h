@@ -730,6 +730,14 @@ class TdxNavBar : public TdxCustomNavBar {
 public:
     using TdxCustomNavBar::TdxCustomNavBar;
 
+    // The bar's stored properties, then the class library's control
+    // properties it publishes (Align, Anchors, Color, Constraints, Ctl3D,
+    // Enabled, Font, PopupMenu, Visible, TabOrder, TabStop), and the flat
+    // names of its options, cursors and custom styles: those are read from
+    // a stored form and reached by name, never written, since the objects
+    // they stand for store the values (dxNavBarStoredForm.cpp).
+    void DefinePublishedProperties(TFiler& filer) override;
+
     // Stored with the bar and never raised.
     TNotifyEvent CustomDrawEvents;
 };

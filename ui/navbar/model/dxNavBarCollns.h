@@ -648,8 +648,11 @@ protected:
 class TdxNavBarGroupControl : public TCustomPanel {
     AE_CLASS(TdxNavBarGroupControl, TCustomPanel)
 public:
-    // UseStyle, and the extra integers "GroupIndex" (with a group) and
-    // "OriginalHeight" (dxNavBarStoredForm.cpp).
+    // UseStyle, the panel's Alignment, the class library's control
+    // properties it publishes (BiDiMode, Caption, Color, Font, PopupMenu,
+    // ShowHint, TabOrder, TabStop and the Parent flags of colour, font,
+    // reading order and hints), and the extra integers "GroupIndex" (with
+    // a group) and "OriginalHeight" (dxNavBarStoredForm.cpp).
     void DefinePublishedProperties(TFiler& filer) override;
     void DefineProperties(TFiler& filer) override;
     // The base; then the group its stored index names becomes its group.

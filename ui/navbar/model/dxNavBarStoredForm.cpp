@@ -84,6 +84,7 @@ const wchar_t* const DragDropFlagNames[] = {L"fAllowDragLink", L"fAllowDropLink"
                                             L"fAllowDropGroup"};
 const wchar_t* const TopBottomNames[] = {L"vaTop", L"vaBottom"};
 const wchar_t* const BorderStyleNames[] = {L"bsNone", L"bsSingle"};
+const wchar_t* const AlignmentNames[] = {L"taLeftJustify", L"taRightJustify", L"taCenter"};
 
 const wchar_t* const DefaultStyleNames[TdxNavBarDefaultStyles::StyleCount] = {
     L"Background",          L"Button",          L"ButtonPressed",
@@ -374,6 +375,20 @@ void TdxNavBarGroup::DefineProperties(TFiler& filer) {
 
 void TdxNavBarGroupControl::DefinePublishedProperties(TFiler& filer) {
     TCustomPanel::DefinePublishedProperties(filer);
+    DefineEnum(filer, L"Alignment", Alignment(), taCenter, AlignmentNames,
+               [this](int v) { SetAlignment(static_cast<TAlignment>(v)); });
+    DefineBiDiMode(filer);
+    DefineCaption(filer);
+    DefineColor(filer, clBtnFace);
+    DefineFont(filer);
+    DefineParentBiDiMode(filer);
+    DefineParentColor(filer, false);
+    DefineParentFont(filer, true);
+    DefineParentShowHint(filer);
+    DefinePopupMenu(filer);
+    DefineShowHint(filer);
+    DefineTabOrder(filer);
+    DefineTabStop(filer, false);
     DefineBool(filer, L"UseStyle", useStyle_, false, [this](bool v) { SetUseStyle(v); });
 }
 
@@ -427,6 +442,80 @@ void TdxCustomNavBar::DefinePublishedProperties(TFiler& filer) {
     filer.DefineObjectProperty(L"OptionsImage", OptionsImage());
     filer.DefineObjectProperty(L"OptionsStyle", OptionsStyle());
     filer.DefineObjectProperty(L"OptionsView", OptionsView());
+}
+
+void TdxNavBar::DefinePublishedProperties(TFiler& filer) {
+    TdxCustomNavBar::DefinePublishedProperties(filer);
+    DefineAlign(filer);
+    DefineAnchors(filer);
+    DefineColor(filer, clWindow);
+    DefineConstraints(filer);
+    DefineCtl3D(filer);
+    DefineEnabled(filer);
+    DefineFont(filer);
+    DefinePopupMenu(filer);
+    DefineVisible(filer);
+    DefineTabOrder(filer);
+    DefineTabStop(filer, false);
+
+    // The flat names: declared unstored, so that a reader and access by
+    // name reach them and a writer leaves them out.
+    auto flag = [&filer](const wchar_t* name, bool value, const std::function<void(bool)>& set) {
+        filer.DefineProperty(
+            name, [set](TReader& r) { set(r.ReadBoolean()); }, [value](TWriter& w) { w.WriteBoolean(value); }, false);
+    };
+    auto integer = [&filer](const wchar_t* name, int value, const std::function<void(int)>& set) {
+        filer.DefineProperty(
+            name, [set](TReader& r) { set(r.ReadInteger()); }, [value](TWriter& w) { w.WriteInteger(value); }, false);
+    };
+    auto reference = [&filer](const wchar_t* name, TComponent* value, const std::function<void(TComponent*)>& set) {
+        filer.DefineProperty(
+            name, [set](TReader& r) { r.ReadComponentReference(set); },
+            [value](TWriter& w) { w.WriteComponentReference(value); }, false);
+    };
+    const TdxNavBarDragDropFlags flags = DragDropFlags();
+    filer.DefineProperty(
+        L"DragDropFlags",
+        [this](TReader& r) { SetDragDropFlags(static_cast<TdxNavBarDragDropFlags>(r.ReadSet(DragDropFlagNames))); },
+        [flags](TWriter& w) { w.WriteSet(flags, DragDropFlagNames); }, false);
+    flag(L"ShowGroupsHint", ShowGroupsHint(), [this](bool v) { SetShowGroupsHint(v); });
+    flag(L"ShowLinksHint", ShowLinksHint(), [this](bool v) { SetShowLinksHint(v); });
+    flag(L"AllowSelectLinks", AllowSelectLinks(), [this](bool v) { SetAllowSelectLinks(v); });
+    flag(L"EachGroupHasSelectedLink", EachGroupHasSelectedLink(), [this](bool v) { SetEachGroupHasSelectedLink(v); });
+    flag(L"ShowNavigationPaneOverflowPanelHints", ShowNavigationPaneOverflowPanelHints(),
+         [this](bool v) { SetShowNavigationPaneOverflowPanelHints(v); });
+    flag(L"ShowGroupCaptions", ShowGroupCaptions(), [this](bool v) { SetShowGroupCaptions(v); });
+    flag(L"ShowSpecialGroup", ShowSpecialGroup(), [this](bool v) { SetShowSpecialGroup(v); });
+    integer(L"SpaceBetweenGroups", SpaceBetweenGroups(), [this](int v) { SetSpaceBetweenGroups(v); });
+    integer(L"NavigationPaneMaxVisibleGroups", NavigationPaneMaxVisibleGroups(),
+            [this](int v) { SetNavigationPaneMaxVisibleGroups(v); });
+    flag(L"NavigationPaneOverflowPanelUseSmallImages", NavigationPaneOverflowPanelUseSmallImages(),
+         [this](bool v) { SetNavigationPaneOverflowPanelUseSmallImages(v); });
+    reference(L"LargeImages", LargeImages(), [this](TComponent* found) {
+        if (auto* images = dynamic_cast<TCustomImageList*>(found)) SetLargeImages(images);
+    });
+    reference(L"SmallImages", SmallImages(), [this](TComponent* found) {
+        if (auto* images = dynamic_cast<TCustomImageList*>(found)) SetSmallImages(images);
+    });
+    // The default styles are OptionsStyle's object: read into it, never
+    // written here.
+    DefineStoredObject(filer, L"DefaultStyles", GetDefaultStyles(), false);
+    static const wchar_t* const styleNames[] = {L"StyleBackground",       L"StyleHint",
+                                                L"StyleDropTargetGroup",  L"StyleDropTargetLink",
+                                                L"StyleButton",           L"StyleButtonHotTracked",
+                                                L"StyleButtonPressed",    L"StyleNavigationPaneHeader"};
+    TdxNavBarCustomStyles* styles = CustomStyles();
+    for (int i = 0; i < 8; ++i)
+        reference(styleNames[i], styles->GetStyle(i), [styles, i](TComponent* found) {
+            if (auto* item = dynamic_cast<TdxNavBarStyleItem*>(found)) styles->SetStyle(i, item);
+        });
+    integer(L"Cursor", Cursor(), [this](int v) { SetCursor(static_cast<TCursor>(v)); });
+    integer(L"DragCursor", DragCursor(), [this](int v) { SetDragCursor(static_cast<TCursor>(v)); });
+    integer(L"DragCopyCursor", DragCopyCursor(), [this](int v) { SetDragCopyCursor(static_cast<TCursor>(v)); });
+    integer(L"HotTrackedGroupCursor", HotTrackedGroupCursor(),
+            [this](int v) { SetHotTrackedGroupCursor(static_cast<TCursor>(v)); });
+    integer(L"HotTrackedLinkCursor", HotTrackedLinkCursor(),
+            [this](int v) { SetHotTrackedLinkCursor(static_cast<TCursor>(v)); });
 }
 
 void TdxCustomNavBar::DefineProperties(TFiler& filer) {
