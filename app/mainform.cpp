@@ -287,11 +287,6 @@ void TMainForm::FitStatusPanels() {
 
 void TMainForm::TimerAfterShowTimer() {
     timerAfterShow_->SetEnabled(false);
-    // The commands take their state now: the first idle pass, which would
-    // update them, may not have come yet (showing the window can take longer
-    // than the timer), and the welcome dialog disables the window, whose
-    // commands no idle pass updates while it is up.
-    UpdateActions();
     if (!parts_.Parameters.empty()) {
         const std::wstring& p = parts_.Parameters[0];
         if (!FileExists(p) || !IsSupportedAudioExt(ExtractFileExt(p)) || !OpenAudioFile(p)) return;
