@@ -2,7 +2,8 @@
 // real input: a toolbar dragged by its grip docks at every edge of the
 // window (left of the command panel too); what the toolbars show is
 // repainted when the Customize dialog closes and when a toolbar is added
-// or deleted; and pictures of the window playing, customized and maximized
+// or deleted, and is their commands' state while the Welcome dialog is up
+// at the start; and pictures of the window playing, customized and maximized
 // (saved beside the test program for review).
 #include "tests/appbars/barsinfront.h"
 
@@ -14,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "app/appdialogs.h"
+#include "appmodel/globals.h"
 #include "imaging/pngimage_graphic.h"
 #include "platform/controls/forms.h"
 #include "platform/graphics/gdiholders.h"
@@ -333,6 +336,73 @@ TEST_F(BarWindowTest, AHoverThatEndsLeavesNoHotLookBehind) {
         d = StaleOnScreen(top);
         EXPECT_EQ(d.Pixels, 0) << "stale: first at (" << d.X << ", " << d.Y << ")";
     }
+}
+
+// The program as it starts: the window shown, and 200 ms later the Welcome
+// dialog over it (the program's own, modal). While the dialog is up the
+// toolbars show the state of their commands (with no document most are
+// disabled, and only the file commands are in colour): the top dock site,
+// where the dialog does not cover it, shows what it shows once the dialog
+// has closed and nothing changed the commands.
+TEST_F(BarWindowTest, WhileTheWelcomeDialogIsUpTheToolbarsShowTheirCommandsState) {
+    realDialogs = true;
+    TShellScript shell;  // the companion program is not started
+    DeleteBarStore();
+    Make(L"Velmora");
+    ASSERT_TRUE(TGlobalVars::ShowStartDialog) << "the Welcome dialog is on by default";
+    form->SetBounds(40, 20, 1300, 940);
+    TdxBarManager* manager = bars().Manager();
+    TdxBarItemLink* cut = LinkOf(bars().Bar(L"File")->ItemLinks(), L"Cut");
+    ASSERT_NE(cut, nullptr);
+    // The pointer rests away from the bars, low over the window.
+    ASSERT_TRUE(testsupport::MovePointerTo(POINT{form->Left() + 60, form->Top() + 900}));
+
+    // Taken from within the dialog's modal loop: once it is shown and every
+    // change is drawn, the top dock site as the screen shows it; then the
+    // dialog is closed.
+    TWindowCapture during{};
+    RECT dialogRect{};
+    bool busy = false, taken = false, disabled = false, cutEnabled = true;
+    testsupport::TTicker ticker([&] {
+        if (busy || taken) return;
+        TWelcomeStartForm* welcome = nullptr;
+        for (int i = 0; i < Screen->FormCount() && !welcome; ++i)
+            welcome = dynamic_cast<TWelcomeStartForm*>(Screen->Forms(i));
+        if (!welcome || !welcome->HandleAllocated() || !IsWindowVisible(welcome->Handle())) return;
+        busy = true;
+        testsupport::PumpUntilIdle();
+        disabled = !IsWindowEnabled(form->Handle());
+        cutEnabled = cut->Item()->Enabled();
+        GetWindowRect(welcome->Handle(), &dialogRect);
+        during = CaptureScreenOf(manager->Bars()->GetDockControl(dsTop)->Handle());
+        taken = true;
+        PostMessageW(welcome->Handle(), WM_CLOSE, 0, 0);
+        busy = false;
+    });
+    // The program's loop (TApplication::Run): a message at a time, an idle
+    // pass (the commands' updates) whenever none waits; the ticker's timer
+    // wakes it.
+    form->Show();
+    const DWORD start = GetTickCount();
+    while (!taken && GetTickCount() - start < 20000) Application->HandleMessage();
+    ASSERT_TRUE(taken) << "the Welcome dialog did not show";
+    ASSERT_TRUE(PumpUntil([&] { return IsWindowEnabled(form->Handle()); })) << "the dialog did not close";
+    EXPECT_TRUE(disabled) << "the dialog was not modal";
+    EXPECT_FALSE(cutEnabled) << "with no document Cut is disabled";
+
+    const TWindowCapture after = TopDockOnScreen(form, manager);
+    const TRect dock = ScreenRectOf(manager->Bars()->GetDockControl(dsTop)->Handle());
+    // The rows of the site above the dialog.
+    const int rows = std::min<int>(dock.bottom, dialogRect.top) - dock.top;
+    ASSERT_GT(rows, 100) << "the dialog covers the toolbars";
+    TDifference d;
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < after.Bitmap->Width(); ++x)
+            if (Distance(during.Pixel(x, y), after.Pixel(x, y)) > 6 && d.Pixels++ == 0) {
+                d.X = x;
+                d.Y = y;
+            }
+    EXPECT_EQ(d.Pixels, 0) << "first at (" << d.X << ", " << d.Y << ") of the top dock site";
 }
 
 // Every docked toolbar's client area shows its background gradient along
