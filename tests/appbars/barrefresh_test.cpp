@@ -443,7 +443,11 @@ TEST_F(BarRefreshTest, TheEffectListOfTheEditorsContextMenuIsNeverCollapsed) {
                 step = 3;
             }
         });
-        ASSERT_TRUE(ClickAt(OverTheEditor(), VK_RBUTTON));
+        // A bare press and release, without ClickAt's wait for a quiet
+        // queue: the menu runs its own loop from the release until the
+        // ticker closes it, and that wait never saw the list open.
+        ASSERT_TRUE(testsupport::MovePointerTo(OverTheEditor()));
+        ASSERT_TRUE(testsupport::PressButton(VK_RBUTTON, true) && testsupport::PressButton(VK_RBUTTON, false));
         PumpUntil([&] { return step >= 3; }, 40000);
     }
     ASSERT_NE(step, 4) << "the context menu or its Effect list did not show";
