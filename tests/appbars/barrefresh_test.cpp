@@ -301,10 +301,7 @@ TEST_F(BarRefreshTest, AFloatingToolbarFitsAButtonHiddenOrShownThroughAddOrRemov
         TdxBarDesignController* controller = dxBarDesignController();
         ASSERT_TRUE(PumpUntil([&] { return controller->QuickPopup != nullptr; })) << "the mark opens its popup";
         TdxBarPopupControl* popup = controller->QuickPopup;
-        TdxBarItemLink* access = nullptr;
-        for (int i = 0; i < popup->ItemLinks()->Count(); ++i)
-            if (dynamic_cast<TdxBarQuickAccessItem*>(popup->ItemLinks()->GetItem(i)->Item()))
-                access = popup->ItemLinks()->GetItem(i);
+        TdxBarItemLink* access = QuickAccessLinkOf(popup);
         ASSERT_TRUE(access && access->Control());
         ASSERT_TRUE(ClickAt(LinkCentre(access)));
         TdxBarItemLinks* entries = static_cast<TdxBarQuickAccessItem*>(access->Item())->ItemLinks();

@@ -18,6 +18,7 @@
 #include "ui/bars/manager/dxBarItemControl.h"
 #include "ui/bars/manager/dxBarItemLinks.h"
 #include "ui/bars/manager/dxBarManager.h"
+#include "ui/bars/manager/dxBarQuickCustomization.h"
 #include "ui/bars/manager/dxBars.h"
 
 namespace barsinfront {
@@ -46,6 +47,16 @@ inline ::testing::AssertionResult ClickAt(POINT p, int button = VK_LBUTTON) {
         return ::testing::AssertionFailure() << "the button did not go down and up";
     if (!testsupport::PumpUntilIdle()) return ::testing::AssertionFailure() << "the click was not handled";
     return ::testing::AssertionSuccess();
+}
+
+// The "Add or Remove Buttons" entry of a toolbar's quick-customization
+// popup; nil when the popup has none.
+inline TdxBarItemLink* QuickAccessLinkOf(TdxBarPopupControl* popup) {
+    TdxBarItemLink* access = nullptr;
+    for (int i = 0; i < popup->ItemLinks()->Count(); ++i)
+        if (dynamic_cast<TdxBarQuickAccessItem*>(popup->ItemLinks()->GetItem(i)->Item()))
+            access = popup->ItemLinks()->GetItem(i);
+    return access;
 }
 
 class BarsInFrontTest : public MainWindowTest {
