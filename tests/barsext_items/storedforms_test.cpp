@@ -64,27 +64,9 @@ public:
     }
 };
 
-// The stored value of one published property: a plain value's bytes, or
-// for an owned object all that the object stores.
-std::string StoredValue(TPersistent* instance, const std::wstring& name) {
-    bool found = false;
-    std::string bytes = testsupport::PublishedBytes(instance, name, found);
-    EXPECT_TRUE(found) << "no published property " << UTF8Encode(name);
-    return bytes;
-}
-
-std::string Write(TComponent* root) {
-    TMemoryStream stream;
-    stream.WriteComponent(root);
-    return std::string(static_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size()));
-}
-
-void Read(const std::string& bytes, TComponent* root) {
-    TMemoryStream stream;
-    stream.WriteBuffer(bytes.data(), static_cast<int>(bytes.size()));
-    stream.SetPosition(0);
-    stream.ReadComponent(root);
-}
+using testsupport::ReadStored;
+using testsupport::StoredValue;
+using testsupport::WriteStored;
 
 // Whether the stored form holds a property of that name (its name as the
 // stream writes it: a length byte, then the characters).
@@ -799,8 +781,8 @@ TEST_F(StoredForms, EveryPublishedPropertyReadsBackIntoAFreshForm) {
         try {
             source = row.make(f.designed.get(), true);
             fresh = row.make(f.defaults.get(), false);
-            const std::string bytes = Write(f.designed.get());
-            Read(bytes, f.read.get());
+            const std::string bytes = WriteStored(f.designed.get());
+            ReadStored(bytes, f.read.get());
             target = row.find(f.read.get());
         } catch (const Exception& e) {
             ADD_FAILURE() << UTF8Encode(e.Message());
@@ -832,21 +814,13 @@ TEST_F(StoredForms, EveryPublishedPropertyReadsBackIntoAFreshForm) {
 // component of the form is left loading.
 bool ReadRaises(const std::string& bytes, std::wstring& message) {
     Forms f;
-    try {
-        Read(bytes, f.read.get());
-    } catch (const Exception& e) {
-        message = e.Message();
-        for (int i = 0; i < f.read->ComponentCount(); ++i)
-            EXPECT_FALSE(f.read->Components(i)->HasState(csLoading)) << UTF8Encode(f.read->Components(i)->Name());
-        return true;
-    }
-    return false;
+    return testsupport::ReadRaises(bytes, f.read.get(), message);
 }
 
 std::string DesignedBytes(const RoundTripRow& row) {
     Forms f;
     row.make(f.designed.get(), true);
-    return Write(f.designed.get());
+    return WriteStored(f.designed.get());
 }
 
 TEST_F(StoredForms, AStoredFormCutShortRaisesWhereverItEnds) {
@@ -1021,7 +995,7 @@ TEST_F(StoredForms, DefaultsAndValuesOutsideTheirRuleAreNotStored) {
         SCOPED_TRACE(c.what);
         Forms f;
         c.make(f.designed.get());
-        std::string bytes = Write(f.designed.get());
+        std::string bytes = WriteStored(f.designed.get());
         const std::string className = std::string(1, static_cast<char>(std::strlen(c.className))) + c.className;
         ASSERT_NE(bytes.find(className), std::string::npos);
         bytes = bytes.substr(bytes.find(className));
@@ -1101,7 +1075,7 @@ TEST_F(StoredForms, TheManagersImageOptionNamesForwardAndAreNeverStored) {
     for (const wchar_t* name : {L"DisabledImages", L"DisabledLargeImages", L"HotImages", L"Images", L"LargeImages"})
         EXPECT_EQ(StoredValue(manager, name), StoredValue(options, name)) << UTF8Encode(name);
 
-    std::string bytes = Write(f.designed.get());
+    std::string bytes = WriteStored(f.designed.get());
     bytes = bytes.substr(bytes.find(std::string(1, 13) + "TdxBarManager"));
     for (const char* name : {"DisabledImages", "DisabledLargeImages", "HotImages", "ImageListBkColor", "Images",
                              "LargeImages", "LargeIcons", "MakeDisabledImagesFaded", "StretchGlyphs",
@@ -1132,8 +1106,8 @@ TEST_F(StoredForms, TheManagerStoresItsBarsItemsAndGroupsAsChildrenInThatOrder) 
     for (int i = 0; i < manager->GetItemCount(); ++i) designedItems.push_back(manager->GetItems(i));
     ASSERT_EQ(Names(designedItems), (std::vector<std::wstring>{L"Paste", L"Open", L"Cut"}));
 
-    const std::string bytes = Write(f.designed.get());
-    Read(bytes, f.read.get());
+    const std::string bytes = WriteStored(f.designed.get());
+    ReadStored(bytes, f.read.get());
     TdxBarManager* read = ManagerOf(f.read.get());
     ASSERT_NE(read, nullptr);
     std::vector<TComponent*> bars, items, groups;

@@ -142,8 +142,8 @@ protected:
     }
 };
 
-// Read into a combo without nodes: the nodes come with the stored form,
-// and the Text finds its node among them only in Loaded.
+// The combo read into has no nodes of its own: the stored form brings
+// them, and the Text finds its node among them only in Loaded.
 TEST(TreeViewCombo, TextReadWhileLoadingIsAppliedInLoadedWithItsNode) {
     TTreeComboForm source;
     source.combo->SetName(L"TreeCombo1");

@@ -32,6 +32,7 @@ namespace navbar_store_storedcontrol {
 
 using testsupport::PublishedBytes;
 using testsupport::ReadStored;
+using testsupport::StoredValue;
 using testsupport::WriteStored;
 
 // A form that stores its controls and the components it owns that stand
@@ -48,13 +49,6 @@ public:
         }
     }
 };
-
-std::string StoredValue(TPersistent* instance, const std::wstring& name) {
-    bool found = false;
-    std::string bytes = PublishedBytes(instance, name, found);
-    EXPECT_TRUE(found) << "no published property " << UTF8Encode(name);
-    return bytes;
-}
 
 // The stored text of an enumeration or a set ("a,b").
 std::wstring StoredText(TPersistent* instance, const std::wstring& name) {
@@ -426,15 +420,7 @@ TEST_F(StoredControls, AnOlderStoredFormsFlatNamesReadIntoTheirObjects) {
 // component of the form is left loading.
 bool ReadRaises(const std::string& bytes, std::wstring& message) {
     Forms f;
-    try {
-        ReadStored(bytes, f.read.get());
-    } catch (const Exception& e) {
-        message = e.Message();
-        for (int i = 0; i < f.read->ComponentCount(); ++i)
-            EXPECT_FALSE(f.read->Components(i)->HasState(csLoading)) << UTF8Encode(f.read->Components(i)->Name());
-        return true;
-    }
-    return false;
+    return testsupport::ReadRaises(bytes, f.read.get(), message);
 }
 
 std::string DesignedBytes(const RoundTripRow& row) {

@@ -12,6 +12,8 @@
 #include "platform/rtl/streams.h"
 #include "platform/rtl/sysutils.h"
 
+#include <gtest/gtest.h>
+
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -87,6 +89,29 @@ inline std::string PublishedBytes(TPersistent* instance, const std::wstring& nam
             writer.WriteProperties(finder.object_);
     }
     return std::string(static_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size()));
+}
+
+// The stored value of a property instance publishes, a failure when it
+// publishes none of that name.
+inline std::string StoredValue(TPersistent* instance, const std::wstring& name) {
+    bool found = false;
+    std::string bytes = PublishedBytes(instance, name, found);
+    EXPECT_TRUE(found) << "no published property " << UTF8Encode(name);
+    return bytes;
+}
+
+// Reads bytes into root: true when the reader raised (its message in
+// message), and then no component of root is left loading.
+inline bool ReadRaises(const std::string& bytes, TComponent* root, std::wstring& message) {
+    try {
+        ReadStored(bytes, root);
+    } catch (const Exception& e) {
+        message = e.Message();
+        for (int i = 0; i < root->ComponentCount(); ++i)
+            EXPECT_FALSE(root->Components(i)->HasState(csLoading)) << UTF8Encode(root->Components(i)->Name());
+        return true;
+    }
+    return false;
 }
 
 }  // namespace testsupport
