@@ -24,6 +24,7 @@
 #include "tests/support/namedialoganswerer.h"
 #include "tests/support/realinput.h"
 #include "tests/support/ticker.h"
+#include "tests/support/screenpixels.h"
 #include "ui/bars/customize/dxBarCustForm.h"
 #include "ui/bars/manager/dxBarButtons.h"
 #include "ui/bars/manager/dxBarControl.h"
@@ -64,15 +65,7 @@ std::vector<COLORREF> UpperPixels(TdxBarItemLink* link) {
     return pixels;
 }
 
-// The screen's pixels of a screen rectangle, row by row.
-std::vector<COLORREF> ScreenPixels(const RECT& r) {
-    std::vector<COLORREF> pixels;
-    HDC screen = GetDC(nullptr);
-    for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x) pixels.push_back(GetPixel(screen, x, y));
-    ReleaseDC(nullptr, screen);
-    return pixels;
-}
+using testsupport::ScreenPixels;
 
 // The window showing links once it is on the screen; nil when none shows.
 TCustomdxBarControl* ShownWindowOf(TdxBarItemLinks* links) {

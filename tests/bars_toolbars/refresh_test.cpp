@@ -13,6 +13,7 @@
 #include "../support/fadewait.h"
 #include "../support/menudriver.h"
 #include "../support/realinput.h"
+#include "../support/screenpixels.h"
 #include "../support/testsupport.h"
 #include "platform/controls/forms.h"
 #include "platform/graphics/graphics.h"
@@ -129,15 +130,7 @@ const struct ToolbarKind {
     bool floatingBar;
 } kToolbarKinds[] = {{"docked", false}, {"floating", true}};
 
-// The screen's pixels in r (screen coordinates), row by row.
-std::vector<COLORREF> ScreenPixels(const RECT& r) {
-    std::vector<COLORREF> pixels;
-    HDC screen = GetDC(nullptr);
-    for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x) pixels.push_back(GetPixel(screen, x, y));
-    ReleaseDC(nullptr, screen);
-    return pixels;
-}
+using testsupport::ScreenPixels;
 
 // What pixelsOf reads of the floating toolbar of a twin fixture that shows
 // change from the start (made, then the toolbar shown again).
