@@ -507,11 +507,15 @@ TEST(MRUListItem, AnEntryChosenFromAListsOwnMenuOnAToolbarRunsTheList) {
             << "the menu stays open";
         EXPECT_EQ((std::vector<std::wstring>{L"b"}), seen);
         EXPECT_EQ(c.after, TextsOf(list->Items()));
-        // The pointer's way leaves the list's link inactive, so that a
-        // click run from code afterwards runs too.
-        if (c.way == TWay::Pointer) {
-            EXPECT_EQ(nullptr, list->GetActiveLink());
+        // The list's link is left inactive, so that a click run from code
+        // afterwards runs too. Chosen by a key, the pointer still rests on
+        // the list's entry on the toolbar, which the hover keeps selected
+        // until the pointer leaves it.
+        if (c.way != TWay::Pointer) {
+            const TPoint away = f.form->ClientToScreen(TPoint{f.form->ClientWidth() / 2, f.form->ClientHeight() - 20});
+            ASSERT_TRUE(testsupport::MovePointerTo(POINT{away.x, away.y}));
         }
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return list->GetActiveLink() == nullptr; }, 5000));
     }
 }
 
