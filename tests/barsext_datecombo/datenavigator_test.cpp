@@ -16,7 +16,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 static const bool barsExtStarted = testsupport::AddBarsExtEnvironment();
 
@@ -392,6 +394,57 @@ TEST(DateNavigatorMouse, TheMonthListScrollsFasterFurtherBelowAndTakesTheHotMont
     Release(n, inNavigator(5, list->ItemHeight() / 2));
     EXPECT_EQ(n->ListBox(), nullptr);
     EXPECT_EQ(n->FirstDate(), dxBarShiftMonth(first, -2));
+}
+
+// The list scrolls on a real timer: held at each distance below (and above)
+// the list, the months move on at the pace of the table, 500, 250, 100 and
+// 50 ms a month. The pointer stands where the moves say, so that the moves
+// the system makes itself agree with them. The times between months are
+// read from the clock as the months change: five of them take at least
+// five intervals, and less than five of the next slower pace.
+TEST(DateNavigatorMouse, TheMonthListScrollsAMonthPerIntervalOfItsDistance) {
+    TNavigatorForm f;
+    TdxBarDateNavigator* n = f.navigator;
+    POINT before{};
+    GetCursorPos(&before);
+    const TScopeGuard putBack([before] { testsupport::MovePointerTo(before); });
+    Press(n, Centre(n->GetMonthNameRect()));
+    TAMonthListBox* list = n->ListBox();
+    ASSERT_NE(list, nullptr);
+    const TScopeGuard close([&] {
+        if (n->ListBox()) Release(n, TPoint{-1, -1});
+    });
+    const int height = list->ClientHeight();
+    const struct {
+        int y;     // in the list's client coordinates
+        UINT ms;   // its pace
+        UINT next; // the next slower pace; 0 for none
+        int sign;  // the direction of the months
+    } cases[] = {{height, 500, 0, 1},       {height + 12, 250, 500, 1}, {height + 24, 100, 250, 1},
+                 {height + 36, 50, 100, 1}, {-37, 50, 100, -1},         {-1, 500, 0, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.y);
+        const TPoint screen = list->ClientToScreen(TPoint{5, c.y});
+        ASSERT_TRUE(testsupport::MovePointerTo(POINT{screen.x, screen.y}));
+        MoveTo(n, n->ScreenToClient(screen));
+        ASSERT_NE(list->TimerId(), 0u);
+        // Five intervals, from the first month that changes to the sixth.
+        TDateTime top = list->TopDate();
+        DWORD first = 0;
+        for (int i = 0; i < 6; ++i) {
+            ASSERT_TRUE(testsupport::PumpUntil([&] { return list->TopDate() != top; }, 10000))
+                << "no month after " << i;
+            if (i == 0) first = GetTickCount();
+            EXPECT_EQ(list->TopDate(), dxBarShiftMonth(top, c.sign)) << "one month a tick";
+            top = list->TopDate();
+        }
+        const DWORD spent = GetTickCount() - first;
+        // Each end is seen up to a pump's wait and a clock step late.
+        EXPECT_GE(spent + 40, 5 * c.ms);
+        if (c.next != 0) {
+            EXPECT_LT(spent, 5 * c.next);
+        }
+    }
 }
 
 TEST(DateNavigatorMouse, TodayChoosesOnlyWhenReleasedOnTheButton) {

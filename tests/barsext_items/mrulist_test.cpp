@@ -5,13 +5,15 @@
 // buttons, numbered, grouped at "-", the chosen one run with its ItemIndex,
 // in their new order after adding; long paths shortened in the middle and
 // ampersands shown as they stand; the clicked entry removed after the
-// handler, whatever the handler did to the list; the class registered by the
-// unit with the container item control; and the windows and GDI objects the
+// handler, whatever the handler did to the list; a list on a toolbar run
+// with the entry chosen from its own menu by real input; the class
+// registered by the unit with the container item control; and the windows and GDI objects the
 // menu leaves behind.
 #include "../support/testbar.h"
 #include "itembars.h"
 #include "../support/barsextenvironment.h"
 #include "../support/handlescheck.h"
+#include "../support/realinput.h"
 
 #include "platform/rtl/scopeguard.h"
 #include "ui/bars/core/dxBarItemRegistry.h"
@@ -419,6 +421,102 @@ TEST(MRUListItem, WhileItsOwnLinkIsActiveAClickNeitherRunsNorRemoves) {
     EXPECT_EQ((Texts{L"b"}), seen);
     EXPECT_EQ((Texts{L"a", L"c"}), TextsOf(f.recent->Items()));
     EXPECT_EQ(-1, f.recent->ItemIndex());
+}
+
+// A list placed directly on a docked toolbar opens its own menu of entries.
+// An entry chosen there with real input (the pointer, the entry's number
+// key, or Down and Enter) runs the list once, with that entry as ItemIndex
+// (and a recent-files item that removes clicked entries then removes it),
+// although the click arrives while the menu is still closing.
+TEST(MRUListItem, AnEntryChosenFromAListsOwnMenuOnAToolbarRunsTheList) {
+    enum class TWay { Pointer, NumberKey, Enter };
+    struct Case {
+        const char* name;
+        bool recentFiles;
+        TWay way;
+        Texts after;
+    };
+    const std::vector<Case> cases = {
+        {"a recent-files item that removes clicked entries, the pointer", true, TWay::Pointer, {L"a", L"c"}},
+        {"a recent-files item that removes clicked entries, the number key", true, TWay::NumberKey, {L"a", L"c"}},
+        {"a recent-files item that removes clicked entries, Enter", true, TWay::Enter, {L"a", L"c"}},
+        {"a plain list item, the pointer", false, TWay::Pointer, {L"a", L"b", L"c"}},
+        {"a plain list item, the number key", false, TWay::NumberKey, {L"a", L"b", L"c"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        barsext_test::ItemBars f;
+        TdxBarListItem* list = c.recentFiles ? static_cast<TdxBarListItem*>(f.New<TdxBarMRUListItem>(L"Recent"))
+                                             : f.New<TdxBarListItem>(L"List");
+        if (c.recentFiles) static_cast<TdxBarMRUListItem*>(list)->SetRemoveItemOnClick(true);
+        for (const wchar_t* text : {L"a", L"b", L"c"}) list->Items()->Add(text);
+        std::vector<std::wstring> seen;
+        list->SetOnClick([&](TObject*) {
+            const int index = list->ItemIndex();
+            seen.push_back(index >= 0 && index < list->Items()->Count() ? list->Items()->Strings(index) : L"none");
+        });
+        f.AddToToolbar(list);
+        TdxBarItemControl* control = f.OnToolbar(list);
+        ASSERT_NE(nullptr, control);
+        const auto middle = [](const TRect& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; };
+        const auto click = [](POINT p) {
+            INPUT inputs[] = {testsupport::PointerMoveInput(p), testsupport::LeftButtonInput(true),
+                              testsupport::LeftButtonInput(false)};
+            return SendInput(3, inputs, sizeof(INPUT)) == 3;
+        };
+        TRect onBar{};
+        f.Toolbar()->GetItemScreenRect(control, onBar);
+        ASSERT_TRUE(click(middle(onBar)));
+        TdxBarSubMenuControl* menu = nullptr;
+        ASSERT_TRUE(testsupport::PumpUntil(
+            [&] {
+                menu = dynamic_cast<TdxBarSubMenuControl*>(list->ItemLinks()->BarControl());
+                return menu && menu->HandleAllocated() && IsWindowVisible(menu->Handle());
+            },
+            5000))
+            << "the list's own menu did not open";
+        EXPECT_TRUE(seen.empty()) << "opening the menu runs nothing";
+        menu->UpdateLayout();
+        ASSERT_EQ(3, menu->ItemLinks()->GetVisibleItemCount());
+        switch (c.way) {
+            case TWay::Pointer: {
+                TdxBarItemControl* entry = menu->ItemLinks()->GetVisibleItem(1)->Control();
+                ASSERT_NE(nullptr, entry);
+                TRect row{};
+                menu->GetItemScreenRect(entry, row);
+                ASSERT_TRUE(click(middle(row)));
+                break;
+            }
+            case TWay::NumberKey: testsupport::PressKeys({'2'}); break;
+            case TWay::Enter:
+                // The first entry is selected as the menu opens from the
+                // keyboard only: Down goes to the first, then the second.
+                if (!menu->GetSelectedControl()) testsupport::PressKeys({VK_DOWN});
+                ASSERT_TRUE(testsupport::PumpUntil([&] { return menu->GetSelectedControl() != nullptr; }, 3000));
+                testsupport::PressKeys({VK_DOWN});
+                ASSERT_TRUE(testsupport::PumpUntil(
+                    [&] {
+                        return menu->GetSelectedControl() == menu->ItemLinks()->GetVisibleItem(1)->Control();
+                    },
+                    3000));
+                testsupport::PressKeys({VK_RETURN});
+                break;
+        }
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return !seen.empty(); }, 5000)) << "the chosen entry never ran";
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return list->ItemLinks()->BarControl() == nullptr; }, 5000))
+            << "the menu stays open";
+        EXPECT_EQ((std::vector<std::wstring>{L"b"}), seen);
+        EXPECT_EQ(c.after, TextsOf(list->Items()));
+        // The list's link is left inactive, so that a click run from code
+        // afterwards runs too. Chosen by a key, the pointer still rests on
+        // the list's entry on the toolbar, which the hover keeps selected
+        // until the pointer leaves it.
+        if (c.way != TWay::Pointer) {
+            const TPoint away = f.form->ClientToScreen(TPoint{f.form->ClientWidth() / 2, f.form->ClientHeight() - 20});
+            ASSERT_TRUE(testsupport::MovePointerTo(POINT{away.x, away.y}));
+        }
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return list->GetActiveLink() == nullptr; }, 5000));
+    }
 }
 
 // ---------------------------------------------------------------------------

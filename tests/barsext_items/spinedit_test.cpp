@@ -6,10 +6,11 @@
 // delay timer, one per repeat, paused off the button, stopped by the release
 // or a capture change, and a handler that frees the link during the press;
 // the stored numbers read back on another form, and stored infinities or NaN
-// refused.
+// refused; on a vertical toolbar a button in the item's place.
 #include "itembars.h"
 
 #include "platform/rtl/filer.h"
+#include "ui/bars/core/dxBarItemRegistry.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/sysutils.h"
 #include "ui/foundation/core/cxClasses.h"
@@ -424,4 +425,32 @@ TEST(SpinEdit, AHandlerThatFreesTheLinkDuringThePressLeavesNoTimerAndNoCapture) 
     EXPECT_EQ(nullptr, GetCapture());
     EXPECT_TRUE(testsupport::PumpUntilIdle());
     EXPECT_EQ(1, calls);
+}
+
+// ---------------------------------------------------------------------------
+// On a toolbar docked at the left
+// ---------------------------------------------------------------------------
+
+// Where the toolbar turns its text the item has no editor: its link shows
+// as a plain button of the item, and as the spin edit again once the
+// toolbar lies across the form.
+TEST(SpinEdit, OnAVerticalToolbarTheItemShowsAsAButtonAndOnTopAsItsEditAgain) {
+    ItemBars f;
+    f.spin->SetValue(7);
+    const TClass buttonControl = dxBarItemList()->FindControlClass(TdxBarButton::StaticClass());
+    ASSERT_NE(nullptr, buttonControl);
+    ASSERT_NE(nullptr, f.OnToolbar<TdxBarSpinEditControl>(f.spin));
+    f.form->SetBounds(100, 40, 760, 700);
+    for (TdxBarDockingStyle dock : {dsLeft, dsRight, dsTop}) {
+        SCOPED_TRACE(dock);
+        f.bar->SetDockingStyle(dock);
+        EXPECT_TRUE(testsupport::PumpUntilIdle());
+        const bool vertical = dock != dsTop;
+        ASSERT_EQ(vertical, f.Toolbar()->IsTextRotated());
+        TdxBarItemControl* control = f.OnToolbar(f.spin);
+        ASSERT_NE(nullptr, control);
+        EXPECT_EQ(vertical, control->ClassType() == buttonControl);
+        EXPECT_EQ(!vertical, dynamic_cast<TdxBarSpinEditControl*>(control) != nullptr);
+    }
+    EXPECT_EQ(L"7", f.spin->Text()) << "the value stays through the moves";
 }

@@ -4,7 +4,8 @@
 // alignment, clicking and keyboard navigation; the progress item's range
 // rules, its bar's place, thickness and filled length, its colour, what a
 // position change repaints under each painter and what the window shows
-// after it; nothing repainted or corrected while loading; the three item
+// after it; both items on a toolbar docked at the left (sides swapped, the
+// bar upright); nothing repainted or corrected while loading; the three item
 // classes registered by the unit; and the windows and GDI objects left after
 // making, showing, spinning and freeing the items 50 times.
 #include "itembars.h"
@@ -429,6 +430,114 @@ TEST(ProgressItem, InAMenuTheBarKeepsClearOfTheIconColumn) {
     EXPECT_GE(bar.left, control->GetItemRect().left + menu->IconColumnWidth());
     const auto dib = ItemBars::Render(menu);
     EXPECT_TRUE(testsupport::Is(dib->At(bar.left + 75, (bar.top + bar.bottom) / 2), RGB(255, 0, 0)));
+}
+
+// ---------------------------------------------------------------------------
+// On a toolbar docked at the left
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// The fixture's toolbar docked at the left of a form tall enough for all of
+// its items, where the toolbar turns its text.
+void DockAtTheLeft(ItemBars& f) {
+    f.form->SetBounds(100, 40, 760, 700);
+    f.bar->SetDockingStyle(dsLeft);
+    EXPECT_TRUE(testsupport::PumpUntilIdle());
+    EXPECT_TRUE(f.Toolbar()->IsTextRotated());
+}
+
+}  // namespace
+
+TEST(StaticItem, OnAVerticalToolbarTheMeasuredWidthRunsDownAndTheHeightAcross) {
+    struct Case {
+        const char* name;
+        std::function<void(TdxBarStatic*)> setUp;
+    };
+    const Case cases[] = {
+        {"caption", [](TdxBarStatic*) {}},
+        {"caption and frame", [](TdxBarStatic* s) { s->SetBorderStyle(sbsRaised); }},
+        {"fixed size",
+         [](TdxBarStatic* s) {
+             s->SetWidth(80);
+             s->SetHeight(30);
+         }},
+        {"indents", [](TdxBarStatic* s) {
+             s->SetLeftIndent(10);
+             s->SetRightIndent(6);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ItemBars f;
+        TdxBarStatic* item = f.New<TdxBarStatic>(L"Ready");
+        c.setUp(item);
+        f.AddToToolbar(item);
+        auto* across = f.OnToolbar<TdxBarStaticControl>(item);
+        ASSERT_NE(nullptr, across);
+        across->CalcDrawParams(true);
+        const TSize horizontal{across->GetCalculatedWidth(), across->GetCalculatedHeight()};
+        ASSERT_NE(horizontal.cx, horizontal.cy);
+        DockAtTheLeft(f);
+        auto* down = f.OnToolbar<TdxBarStaticControl>(item);
+        ASSERT_NE(nullptr, down);
+        down->CalcDrawParams(true);
+        EXPECT_EQ(horizontal.cx, down->GetCalculatedHeight());
+        EXPECT_EQ(horizontal.cy, down->GetCalculatedWidth());
+        const TRect r = down->GetItemRect();
+        EXPECT_EQ(horizontal.cx, r.bottom - r.top);
+    }
+}
+
+TEST(ProgressItem, OnAVerticalToolbarTheBarStandsAtTheLowerEndFillsDownwardsAndRepaintsTheChangedSpan) {
+    ItemBars f;
+    f.progress->SetSmooth(true);
+    f.progress->SetColor(clRed);
+    f.progress->SetPosition(20);
+    EXPECT_TRUE(testsupport::PumpUntilIdle());
+    auto* across = f.OnToolbar<TdxBarProgressControl>(f.progress);
+    ASSERT_NE(nullptr, across);
+    const int horizontalWidth = across->GetCalculatedWidth();
+    DockAtTheLeft(f);
+    auto* control = f.OnToolbar<TdxBarProgressControl>(f.progress);
+    ASSERT_NE(nullptr, control);
+    EXPECT_EQ(horizontalWidth, control->GetCalculatedHeight());
+    TRect frame{};
+    f.manager->DefaultPainter()->GetStaticBorderWidths(f.Toolbar(), sbsLowered, frame);
+    const TRect item = control->GetItemRect();
+    const TRect bar = control->GetBarRect();
+    // Upright: 150 pixels long, ending above the frame at the item's lower
+    // end, two thirds of the inner width thick with the width's parity, in
+    // the middle across.
+    EXPECT_EQ(150, bar.bottom - bar.top);
+    EXPECT_EQ(item.bottom - frame.right - 2, bar.bottom);
+    const int width = item.right - item.left;
+    int thickness = MulDiv(width - frame.top - frame.bottom, 2, 3);
+    if (thickness % 2 != width % 2) ++thickness;
+    EXPECT_EQ(thickness, bar.right - bar.left);
+    EXPECT_EQ(bar.left - item.left, item.right - bar.right);
+    EXPECT_EQ(MulDiv(150, 20, 100), control->GetPositionPixels());
+
+    // A change repaints the span between the old and the new length, down
+    // the bar.
+    UpdateWindow(f.Toolbar()->Handle());
+    ValidateRect(f.Toolbar()->Handle(), nullptr);
+    f.progress->SetPosition(30);
+    EXPECT_TRUE(testsupport::SameRect(TRect{bar.left, bar.top + MulDiv(150, 20, 100), bar.right,
+                                            bar.top + MulDiv(150, 30, 100)},
+                                      UpdateRectOf(f.Toolbar())));
+    // Filled from the top down to the position's share.
+    const int x = (bar.left + bar.right) / 2;
+    for (int position : {30, 90, 10, 55}) {
+        SCOPED_TRACE(position);
+        f.progress->SetPosition(position);
+        const auto shown = Shown(f.Toolbar());
+        const int edge = bar.top + MulDiv(150, position, 100);
+        EXPECT_TRUE(testsupport::Is(shown->At(x, bar.top + 1), RGB(255, 0, 0)));
+        EXPECT_TRUE(testsupport::Is(shown->At(x, edge - 1), RGB(255, 0, 0)));
+        EXPECT_FALSE(testsupport::Is(shown->At(x, edge), RGB(255, 0, 0)));
+        EXPECT_FALSE(testsupport::Is(shown->At(x, bar.bottom - 2), RGB(255, 0, 0)));
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -2,7 +2,10 @@
 // 32-bit bitmaps compared with the themed parts the test draws itself
 // through the visual-styles interface and with the views they derive from,
 // with themes on (Wine's light theme) and turned off through the
-// system-facts seam; the alpha-blended sign; the views' registration.
+// system-facts seam; view 11 with the ExplorerBar theme, which Wine lacks,
+// answered through the run-time binder's seam (its colours, fallbacks,
+// signs, fonts and the shell style's bitmaps on screen); the alpha-blended
+// sign; the views' registration.
 #include "tests/navbar_input/inputtest.h"
 #include "tests/navbar_views/viewstest.h"
 #include "tests/navbar_xpviews/xptest.h"
@@ -26,7 +29,10 @@
 #include "tests/support/navbarviews.h"
 #include "tests/support/themerecorder.h"
 
+#include <algorithm>
 #include <cstring>
+#include <map>
+#include <tuple>
 #include <memory>
 #include <string>
 
@@ -594,6 +600,277 @@ TEST_F(XPExplorerBarTest, TheCaptionBitmapOfTheSpecialGroupFallsBackAndTheSignsF
         EXPECT_EQ(TdxNavBarXPExplorerBarSignPainter::GetSignBitmap(c.State), ShellStyleBitmap(c.Sign)) << int(c.State.Bits());
     }
     ReleaseShellStyle();
+}
+
+// ---------------------------------------------------------------------------
+// View 11 with the ExplorerBar theme
+// ---------------------------------------------------------------------------
+
+// While it exists, the visual-styles library answers the ExplorerBar class,
+// which Wine's light theme lacks, with a handle of a class it has (so that
+// closing it is the library's own business) and reads that handle's
+// colours from a table: a colour the table lacks reads as failed. Every
+// other call goes to the library unchanged. Made with themes on; the
+// cached ExplorerBar handle is closed at both ends, so that no other test
+// meets it. With answer false the class does not open, as on Wine.
+class TExplorerBarThemeSeam {
+public:
+    struct TColorKey {
+        int Part, State, Property;
+        bool operator<(const TColorKey& o) const {
+            return std::tie(Part, State, Property) < std::tie(o.Part, o.State, o.Property);
+        }
+    };
+    explicit TExplorerBarThemeSeam(std::map<TColorKey, COLORREF> colors, bool answer = true)
+        : colors_(std::move(colors)), answer_(answer) {
+        current_ = this;
+        script_.Wrap(L"uxtheme.dll", "OpenThemeData", reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&Open)),
+                     &realOpen_);
+        script_.Wrap(L"uxtheme.dll", "GetThemeColor", reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&Color)),
+                     &realColor_);
+        CloseCachedTheme(totExplorerBar);
+    }
+    ~TExplorerBarThemeSeam() {
+        CloseCachedTheme(totExplorerBar);
+        current_ = nullptr;
+    }
+    TExplorerBarThemeSeam(const TExplorerBarThemeSeam&) = delete;
+    TExplorerBarThemeSeam& operator=(const TExplorerBarThemeSeam&) = delete;
+
+private:
+    using OpenProc = HTHEME(WINAPI*)(HWND, LPCWSTR);
+    using ColorProc = HRESULT(WINAPI*)(HTHEME, int, int, int, COLORREF*);
+
+    static HTHEME WINAPI Open(HWND window, LPCWSTR classList) {
+        const auto real = reinterpret_cast<OpenProc>(reinterpret_cast<void*>(realOpen_));
+        TExplorerBarThemeSeam* seam = current_;
+        if (!seam || !classList || _wcsicmp(classList, L"ExplorerBar") != 0) return real(window, classList);
+        if (!seam->answer_) return nullptr;
+        seam->handle_ = real(window, L"Button");
+        return seam->handle_;
+    }
+    static HRESULT WINAPI Color(HTHEME theme, int part, int state, int property, COLORREF* color) {
+        TExplorerBarThemeSeam* seam = current_;
+        if (!seam || !theme || theme != seam->handle_)
+            return reinterpret_cast<ColorProc>(reinterpret_cast<void*>(realColor_))(theme, part, state, property,
+                                                                                     color);
+        const auto found = seam->colors_.find(TColorKey{part, state, property});
+        if (found == seam->colors_.end()) return E_FAIL;
+        *color = found->second;
+        return S_OK;
+    }
+
+    static inline TExplorerBarThemeSeam* current_ = nullptr;
+    static inline FARPROC realOpen_ = nullptr;
+    static inline FARPROC realColor_ = nullptr;
+    TBinderScript script_;
+    std::map<TColorKey, COLORREF> colors_;
+    bool answer_;
+    HTHEME handle_ = nullptr;
+};
+
+constexpr int HeaderPart = 1, GroupBackgroundPart = 5, NormalHeadPart = 8, SpecialHeadPart = 12;
+constexpr int BorderColorProperty = 3801, FillColorProperty = 3802, Gradient1Property = 3810,
+              Gradient2Property = 3811;
+
+// The values of one view's bar: the bar's background, the special (first)
+// and the normal (second) group's colours.
+struct TExplorerColours {
+    TColor Back, Back2, GroupBack, GroupBack2, Border, Special, Special2, Normal, Normal2;
+};
+
+TExplorerColours ColoursOf(TdxNavBar* bar) {
+    TdxNavBarViewInfo* v = bar->ViewInfo();
+    TdxNavBarGroupViewInfo* special = v->Groups(0);
+    TdxNavBarGroupViewInfo* normal = v->Groups(1);
+    return {v->BgBackColor(),          v->BgBackColor2(),           special->BgBackColor(),
+            special->BgBackColor2(),   special->BorderColor(),      special->CaptionBackColor(),
+            special->CaptionBackColor2(), normal->CaptionBackColor(), normal->CaptionBackColor2()};
+}
+
+TEST_F(XPExplorerBarTest, TheExplorerBarThemeGivesItsColoursSignsAndGradientsAndTheBaseWhatItCannotRead) {
+    TSystemFactsScope facts;
+    facts.SetThemesEnabled(true);
+    facts.SetShellStyleInstance(nullptr);
+    // The explorer bar's own values, for what the theme cannot give.
+    TdxNavBar* base = MakeExplorerBar(8);
+    const TExplorerColours inherited = ColoursOf(base);
+    base->Free();
+    const COLORREF a = RGB(10, 20, 30), b = RGB(40, 50, 60), c = RGB(70, 80, 90), d = RGB(100, 110, 120),
+                   e = RGB(130, 140, 150), g = RGB(160, 170, 180), h = RGB(190, 200, 210), k = RGB(220, 230, 240),
+                   m = RGB(1, 2, 3), n = RGB(4, 5, 6), p = RGB(7, 8, 9), q = RGB(11, 12, 13);
+    using TKey = TExplorerBarThemeSeam::TColorKey;
+    struct TCase {
+        const char* Name;
+        std::map<TKey, COLORREF> Colors;
+        TExplorerColours Expected;
+    };
+    const TCase cases[] = {
+        {"fill colours win over the gradients",
+         {{{HeaderPart, -1, Gradient1Property}, a},
+          {{HeaderPart, -1, Gradient2Property}, b},
+          {{GroupBackgroundPart, 0, FillColorProperty}, c},
+          {{GroupBackgroundPart, 0, Gradient1Property}, m},
+          {{GroupBackgroundPart, 0, Gradient2Property}, n},
+          {{GroupBackgroundPart, 0, BorderColorProperty}, d},
+          {{NormalHeadPart, 0, FillColorProperty}, e},
+          {{NormalHeadPart, 0, Gradient1Property}, p},
+          {{SpecialHeadPart, 0, FillColorProperty}, g},
+          {{SpecialHeadPart, 0, Gradient2Property}, q}},
+         {a, b, c, c, d, g, g, e, e}},
+        {"the gradients without fill colours",
+         {{{GroupBackgroundPart, 0, Gradient1Property}, m},
+          {{GroupBackgroundPart, 0, Gradient2Property}, n},
+          {{NormalHeadPart, 0, Gradient1Property}, p},
+          {{NormalHeadPart, 0, Gradient2Property}, q},
+          {{SpecialHeadPart, 0, Gradient1Property}, h},
+          {{SpecialHeadPart, 0, Gradient2Property}, k},
+          // The header's fill colour is not asked for.
+          {{HeaderPart, -1, FillColorProperty}, a}},
+         // (The explorer bar's own border follows the group's colours: it
+         // is checked where they are its own.)
+         {inherited.Back, inherited.Back2, m, n, clNone, h, k, p, q}},
+        {"no colour can be read", {}, inherited},
+    };
+    for (const TCase& t : cases) {
+        SCOPED_TRACE(t.Name);
+        TExplorerBarThemeSeam theme(t.Colors);
+        TdxNavBar* bar = MakeExplorerBar(11);
+        const TExplorerColours got = ColoursOf(bar);
+        EXPECT_EQ(got.Back, t.Expected.Back);
+        EXPECT_EQ(got.Back2, t.Expected.Back2);
+        EXPECT_EQ(got.GroupBack, t.Expected.GroupBack);
+        EXPECT_EQ(got.GroupBack2, t.Expected.GroupBack2);
+        if (t.Expected.Border != clNone) {
+            EXPECT_EQ(got.Border, t.Expected.Border);
+        }
+        EXPECT_EQ(got.Special, t.Expected.Special);
+        EXPECT_EQ(got.Special2, t.Expected.Special2);
+        EXPECT_EQ(got.Normal, t.Expected.Normal);
+        EXPECT_EQ(got.Normal2, t.Expected.Normal2);
+        // Whatever the colours, the open theme sets the gradients, the
+        // opacity and the 22-pixel signs.
+        TdxNavBarViewInfo* v = bar->ViewInfo();
+        EXPECT_EQ(v->BgGradientMode(), TdxBarStyleGradientMode::gmVertical);
+        EXPECT_EQ(v->BgAlphaBlend(), 255);
+        EXPECT_EQ(v->BgAlphaBlend2(), 255);
+        for (int i = 0; i < 2; ++i) {
+            TdxNavBarGroupViewInfo* group = v->Groups(i);
+            EXPECT_EQ(group->BgGradientMode(), TdxBarStyleGradientMode::gmHorizontal) << i;
+            EXPECT_EQ(group->CaptionGradientMode(), TdxBarStyleGradientMode::gmHorizontal) << i;
+            EXPECT_EQ(group->BgAlphaBlend(), 255) << i;
+            EXPECT_EQ(group->CaptionAlphaBlend2(), 255) << i;
+            EXPECT_EQ(RectWidth(group->SignRect), 22) << i;
+            EXPECT_EQ(RectHeight(group->SignRect), 22) << i;
+            EXPECT_EQ(RectHeight(group->CaptionRect), MeasureFontLineHeight(group->CaptionFont()) + 12) << i;
+        }
+        bar->Free();
+    }
+}
+
+TEST_F(XPExplorerBarTest, WithTheThemeAndTheShellStyleTheCaptionsAndLinksTakeTheStylesFonts) {
+    const std::unique_ptr<TRuntimeLibrary> module = xptest::LoadShellStyleModule();
+    ASSERT_TRUE(module->Loaded());
+    TSystemFactsScope facts;
+    facts.SetThemesEnabled(true);
+    facts.SetShellStyleInstance(module->Module());
+    TExplorerBarThemeSeam theme({});
+    TdxNavBar* bar = MakeExplorerBar(11);
+    TdxNavBarGroup* special = bar->Groups()->Items(0);
+    TdxNavBarItemLink* link = special->Link(0);
+    TdxNavBarItemLink* disabled = special->Link(1);
+    bar->SetHotTrackedLink(link);
+    bar->RequestLayout(lcRebuild);
+    TdxNavBarViewInfo* v = bar->ViewInfo();
+    TdxNavBarGroupViewInfo* first = v->Groups(0);
+    TdxNavBarGroupViewInfo* hot = v->Groups(1);
+    const auto font = [](const char* name, TFont* got, TFont* style, bool underline) {
+        return xptest::TFontCase{name, got, style->Size(), style->Color(), (style->Style() & fsBold) != 0,
+                                 underline};
+    };
+    TdxNavBarLinkViewInfo* hotLink = v->GetLinkViewInfoByLink(link);
+    TdxNavBarLinkViewInfo* offLink = v->GetLinkViewInfoByLink(disabled);
+    xptest::ExpectFonts({
+        font("the special group's caption", first->CaptionFont(), ShellStyleGroupCaptionFont(), false),
+        // The style underlines the hot caption; the caption never is.
+        font("the hot group's caption", hot->CaptionFont(), ShellStyleGroupCaptionHotFont(), false),
+        font("the hot link", hotLink->Font(), ShellStyleLinkHotFont(), true),
+        font("the disabled link", offLink->Font(), ShellStyleLinkFont(), false),
+    });
+    EXPECT_EQ(first->CaptionFontColor(), clWhite) << "the special group, whatever the style says";
+    EXPECT_EQ(hot->CaptionFontColor(), ShellStyleGroupCaptionHotFont()->Color());
+    EXPECT_EQ(hotLink->FontColor(), ShellStyleLinkHotFont()->Color());
+    EXPECT_EQ(offLink->FontColor(), FadeColor80(ShellStyleLinkFont()->Color()));
+    bar->Free();
+}
+
+// A pixel of a render, against a colour written 0xRRGGBB, one step apart at
+// most (the blending adds one).
+::testing::AssertionResult PixelIs(const TDib& dib, int x, int y, std::uint32_t rrggbb) {
+    return Near(dib.At(x, y), TRgb{static_cast<int>(rrggbb >> 16 & 0xFF), static_cast<int>(rrggbb >> 8 & 0xFF),
+                                   static_cast<int>(rrggbb & 0xFF)},
+                1);
+}
+
+TEST_F(XPExplorerBarTest, WithTheThemeTheStylesBitmapsDrawTheBackgroundCaptionsAndSignsAndWithoutItNone) {
+    struct TCase {
+        const char* Name;
+        const wchar_t* Module;
+        bool Themed;
+        bool CaptionBitmaps;
+    };
+    const TCase cases[] = {
+        {"every bitmap, themed", L"navbar_xpshellstylefull.dll", true, true},
+        {"the signs alone, themed", L"navbar_xpshellstylesigns.dll", true, false},
+        {"every bitmap, not themed", L"navbar_xpshellstylefull.dll", false, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::wstring path = xptest::ShellStyleModulePath();
+        path.replace(path.find_last_of(L"\\/") + 1, std::wstring::npos, c.Module);
+        TRuntimeLibrary module(path);
+        ASSERT_TRUE(module.Loaded());
+        TSystemFactsScope facts;
+        facts.SetThemesEnabled(true);
+        facts.SetShellStyleInstance(module.Module());
+        TExplorerBarThemeSeam theme({}, c.Themed);
+        TdxNavBar* bar = MakeExplorerBar(11);
+        const std::unique_ptr<TDib> render = Render(bar);
+        TdxNavBarGroupViewInfo* special = bar->ViewInfo()->Groups(0);
+        TdxNavBarGroupViewInfo* normal = bar->ViewInfo()->Groups(1);
+        const TRect specialSign = special->SignRect, normalSign = normal->SignRect;
+        const int side = c.Themed ? 22 : 18;
+        EXPECT_EQ(RectWidth(specialSign), side);
+        EXPECT_EQ(RectHeight(normalSign), side);
+        // The background bitmap below the groups; each caption's bitmap at
+        // the caption's left end (the special group's own one).
+        const int below = normal->CaptionRect.bottom + (bar->Height() - normal->CaptionRect.bottom) / 2;
+        EXPECT_EQ(c.Themed && c.CaptionBitmaps, PixelIs(*render, bar->Width() / 2, below, 0x800080))
+            << "the background";
+        const int midSpecial = (special->CaptionRect.top + special->CaptionRect.bottom) / 2;
+        const int midNormal = (normal->CaptionRect.top + normal->CaptionRect.bottom) / 2;
+        EXPECT_EQ(c.Themed && c.CaptionBitmaps, PixelIs(*render, special->CaptionRect.left + 2, midSpecial, 0x4040C0))
+            << "the special caption";
+        EXPECT_EQ(c.Themed && c.CaptionBitmaps, PixelIs(*render, normal->CaptionRect.left + 2, midNormal, 0x008080))
+            << "the normal caption";
+        // The signs: the special group is expanded and not hot (104), the
+        // normal one collapsed and hot (103). With caption bitmaps a sign
+        // keeps its own size at the rectangle's corner, without them it is
+        // stretched over the rectangle.
+        const struct {
+            const char* Name;
+            TRect Sign;
+            std::uint32_t Color;
+        } signs[] = {{"special", specialSign, 0xFF8000}, {"normal", normalSign, 0xFFFF00}};
+        for (const auto& sign : signs) {
+            SCOPED_TRACE(sign.Name);
+            for (const TPoint p : {TPoint{sign.Sign.left + 1, sign.Sign.top + 1},
+                                   TPoint{sign.Sign.left + 11, sign.Sign.top + 11},
+                                   TPoint{sign.Sign.right - 2, sign.Sign.bottom - 2}})
+                EXPECT_EQ(c.Themed, PixelIs(*render, p.x, p.y, sign.Color)) << p.x << ", " << p.y;
+        }
+        bar->Free();
+    }
 }
 
 // ---------------------------------------------------------------------------
