@@ -401,7 +401,10 @@ TEST(DateNavigatorMouse, TheMonthListScrollsFasterFurtherBelowAndTakesTheHotMont
 // 50 ms a month. The pointer stands where the moves say, so that the moves
 // the system makes itself agree with them. The times between months are
 // read from the clock as the months change: five of them take at least
-// five intervals, and less than five of the next slower pace.
+// five intervals (a timer never fires early). That the pace is the one of
+// its distance, and not a slower one, is read from the timer the list runs,
+// whose id names the step: a bound on real time from above would fail on a
+// loaded machine.
 TEST(DateNavigatorMouse, TheMonthListScrollsAMonthPerIntervalOfItsDistance) {
     TNavigatorForm f;
     TdxBarDateNavigator* n = f.navigator;
@@ -417,17 +420,17 @@ TEST(DateNavigatorMouse, TheMonthListScrollsAMonthPerIntervalOfItsDistance) {
     const int height = list->ClientHeight();
     const struct {
         int y;     // in the list's client coordinates
-        UINT ms;   // its pace
-        UINT next; // the next slower pace; 0 for none
-        int sign;  // the direction of the months
-    } cases[] = {{height, 500, 0, 1},       {height + 12, 250, 500, 1}, {height + 24, 100, 250, 1},
-                 {height + 36, 50, 100, 1}, {-37, 50, 100, -1},         {-1, 500, 0, -1}};
+        UINT ms;       // its pace
+        UINT_PTR id;   // the timer of its step: 5 + the months a tick, signed
+        int sign;      // the direction of the months
+    } cases[] = {{height, 500, 6, 1},      {height + 12, 250, 7, 1}, {height + 24, 100, 8, 1},
+                 {height + 36, 50, 9, 1}, {-37, 50, 1, -1},        {-1, 500, 4, -1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.y);
         const TPoint screen = list->ClientToScreen(TPoint{5, c.y});
         ASSERT_TRUE(testsupport::MovePointerTo(POINT{screen.x, screen.y}));
         MoveTo(n, n->ScreenToClient(screen));
-        ASSERT_NE(list->TimerId(), 0u);
+        ASSERT_EQ(list->TimerId(), c.id);
         // Five intervals, from the first month that changes to the sixth.
         TDateTime top = list->TopDate();
         DWORD first = 0;
@@ -441,9 +444,7 @@ TEST(DateNavigatorMouse, TheMonthListScrollsAMonthPerIntervalOfItsDistance) {
         const DWORD spent = GetTickCount() - first;
         // Each end is seen up to a pump's wait and a clock step late.
         EXPECT_GE(spent + 40, 5 * c.ms);
-        if (c.next != 0) {
-            EXPECT_LT(spent, 5 * c.next);
-        }
+        EXPECT_EQ(list->TimerId(), c.id) << "the pace kept while the pointer stands";
     }
 }
 
