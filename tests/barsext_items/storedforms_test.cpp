@@ -28,9 +28,13 @@
 #include "ui/bars/manager/dxBarPopupMenuLinks.h"
 #include "ui/bars/manager/dxBarSubItems.h"
 #include "ui/bars/manager/dxBars.h"
+#include "ui/barsext/items/dxBarControlContainer.h"
+#include "ui/barsext/items/dxBarDateCombo.h"
 #include "ui/barsext/items/dxBarExtCombos.h"
 #include "ui/barsext/items/dxBarExtItems.h"
 #include "ui/barsext/items/dxBarInPlaceSubItem.h"
+#include "ui/barsext/items/dxBarSpinEdit.h"
+#include "ui/barsext/items/dxBarStaticItems.h"
 #include "ui/barsext/items/dxBarTreeViewCombo.h"
 #include "ui/barsext/statusbar/dxStatusBar.h"
 #include "ui/foundation/hints/dxScreenTip.h"
@@ -64,6 +68,7 @@ public:
     }
 };
 
+using testsupport::DefinedValue;
 using testsupport::ReadStored;
 using testsupport::StoredValue;
 using testsupport::WriteStored;
@@ -123,6 +128,8 @@ struct RoundTripRow {
     // Published properties that read back as written although a new
     // object has the same value (the one manager a form may hold).
     std::vector<const wchar_t*> sameAsNew = {};
+    // Properties the class declares beyond its published ones.
+    std::vector<const wchar_t*> defined = {};
 };
 
 TdxBarManager* ManagerOf(TForm* form) { return dynamic_cast<TdxBarManager*>(form->FindComponent(L"BarManager1")); }
@@ -381,6 +388,72 @@ TdxBarButton* MakeButton(TForm* form, bool set) {
     return button;
 }
 
+// Gives a link a value other than a new link's in each of its published
+// properties.
+TdxBarItemLink* SetLinkValues(TdxBarItemLink* link) {
+    link->SetBeginGroup(true);
+    link->SetButtonGroup(bgpStart);
+    link->SetDistributed(false);
+    link->SetImageIndex(3);
+    link->SetMostRecentlyUsed(false);
+    link->SetPosition(ipContinuesRow);
+    link->SetUserCaption(L"Mine");
+    auto glyph = TObjectPtr<TBitmap>(new TBitmap());
+    FillBitmap(glyph.get(), 9, clFuchsia);
+    link->SetUserGlyph(glyph.get());
+    link->SetUserPaintStyle(psCaption);
+    link->SetUserWidth(60);
+    link->SetViewLayout(ivlGlyphControlCaption);
+    link->SetViewLevels(1 | 4);
+    link->SetVisible(false);
+    return link;
+}
+
+const std::vector<const wchar_t*> kLinkProperties{
+    L"BeginGroup", L"ButtonGroup", L"Distributed", L"ImageIndex", L"MostRecentlyUsed", L"Position", L"UserCaption",
+    L"UserDefine", L"UserGlyph", L"UserPaintStyle", L"UserWidth", L"ViewLayout", L"ViewLevels", L"Visible"};
+const std::vector<std::pair<const wchar_t*, const wchar_t*>> kLinkTexts{
+    {L"UserDefine", L"udCaption,udGlyph,udPaintStyle,udWidth"},
+    {L"ViewLevels", L"ivlLargeIconWithText,ivlSmallIconWithText"},
+    {L"Position", L"ipContinuesRow"}};
+
+// The button "Open" of the form's manager, made when the form has none.
+TdxBarButton* OpenButton(TForm* form) {
+    if (auto* open = dynamic_cast<TdxBarButton*>(form->FindComponent(L"Open"))) return open;
+    auto* open = Named<TdxBarButton>(form, L"Open");
+    TdxBarManager* manager = ManagerOf(form);
+    open->SetParentComponent(manager ? manager : MakeManager(form, false));
+    open->SetCategory(0);
+    return open;
+}
+
+// The first link of the links, none when there is none.
+TPersistent* FirstLink(TdxBarItemLinks* links) { return links && links->Count() > 0 ? links->GetItem(0) : nullptr; }
+
+// The published properties of every container item (those of a sub-item up
+// to its side bar's painting), with values other than a new item's; the
+// detaching bar is the manager's first toolbar.
+void SetContainerValues(TCustomdxBarContainerItem* item) {
+    item->BarManager()->Bars()->AddBar();
+    item->SetBarSize(12);
+    item->SetDetachable(true);
+    item->SetDetachingBar(0);
+    FillBitmap(item->Glyph(), 16, clYellow);
+    item->SetImageIndex(2);
+    FillBitmap(item->LargeGlyph(), 32, clNavy);
+    item->SetLargeImageIndex(3);
+    item->SetShowCaption(false);
+}
+
+const std::vector<const wchar_t*> kContainerProperties{L"BarSize", L"Detachable", L"DetachingBar", L"Glyph",
+                                                       L"ImageIndex", L"LargeGlyph", L"LargeImageIndex",
+                                                       L"ShowCaption"};
+
+std::vector<const wchar_t*> Joined(std::vector<const wchar_t*> first, const std::vector<const wchar_t*>& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
 const RoundTripRow kRows[] = {
     // A docked bar takes the place and row its dock site gives it: the
     // stored place of a floating hidden one.
@@ -593,15 +666,157 @@ const RoundTripRow kRows[] = {
      [](TForm* form, bool set) -> TPersistent* {
          auto* item = MakeItem<TdxBarContainerItem>(form, set);
          if (set) {
-             auto* open = Named<TdxBarButton>(form, L"Open");
-             open->SetParentComponent(item->BarManager());
-             open->SetCategory(0);
-             item->ItemLinks()->AddItem(open);
-             item->SetShowCaption(false);
+             SetContainerValues(item);
+             item->ItemLinks()->AddItem(OpenButton(form));
          }
          return item;
      },
-     FindItem, {L"ItemLinks", L"ShowCaption"}, {}},
+     FindItem, Joined(kContainerProperties, {L"ItemLinks"}), {}},
+    // Expanded while loading only stores the flag.
+    {"in-place sub-item",
+     [](TForm* form, bool set) -> TPersistent* {
+         auto* item = MakeItem<TdxBarInPlaceSubItem>(form, set);
+         if (set) {
+             SetContainerValues(item);
+             item->ItemLinks()->AddItem(OpenButton(form));
+             item->SetExpanded(true);
+             item->SetKeepBeginGroupWhileExpanded(true);
+         }
+         return item;
+     },
+     FindItem, Joined(kContainerProperties, {L"ItemLinks", L"Expanded", L"KeepBeginGroupWhileExpanded"}), {}},
+    // The hosted control is a button of the form.
+    {"control container",
+     [](TForm* form, bool set) -> TPersistent* {
+         auto* item = MakeItem<TdxBarControlContainerItem>(form, set);
+         if (set) {
+             auto* hosted = Named<TButton>(form, L"Hosted");
+             hosted->SetParent(form);
+             item->SetControl(hosted);
+         }
+         return item;
+     },
+     FindItem, {L"Control"}, {}},
+    {"group",
+     [](TForm* form, bool set) -> TPersistent* {
+         TdxBarManager* manager = MakeManager(form, false);
+         TdxBarGroup* group = manager->AddGroup();
+         group->SetName(L"Group1");
+         if (set) {
+             auto* cut = Named<TdxBarButton>(form, L"Cut");
+             cut->SetParentComponent(manager);
+             cut->SetCategory(0);
+             group->Add(OpenButton(form));
+             group->Add(cut);
+             group->SetEnabled(false);
+             group->SetVisible(ivNever);
+         }
+         return group;
+     },
+     [](TForm* form) -> TPersistent* { return form->FindComponent(L"Group1"); }, {L"Enabled", L"Visible"},
+     {{L"Visible", L"ivNever"}}, {}, {L"Items"}},
+    {"static",
+     [](TForm* form, bool set) -> TPersistent* {
+         auto* item = MakeItem<TdxBarStatic>(form, set);
+         if (set) {
+             item->SetAlignment(taRightJustify);
+             item->SetAllowClick(true);
+             item->SetBorderStyle(sbsEtched);
+             FillBitmap(item->Glyph(), 16, clLime);
+             item->SetHeight(30);
+             item->SetImageIndex(2);
+             item->SetLeftIndent(4);
+             item->SetRightIndent(5);
+             item->SetShowCaption(false);
+             item->SetWidth(80);
+         }
+         return item;
+     },
+     FindItem,
+     {L"Alignment", L"AllowClick", L"BorderStyle", L"Glyph", L"Height", L"ImageIndex", L"LeftIndent",
+      L"RightIndent", L"ShowCaption", L"Width"},
+     {{L"Alignment", L"taRightJustify"}, {L"BorderStyle", L"sbsEtched"}}},
+    // A range wholly above the default one, read maximum first.
+    {"progress item",
+     [](TForm* form, bool set) -> TPersistent* {
+         auto* item = MakeItem<TdxBarProgressItem>(form, set);
+         if (set) {
+             item->SetBorderStyle(sbsRaised);
+             item->SetColor(clRed);
+             item->SetMax(500);
+             item->SetMin(200);
+             item->SetPosition(270);
+             item->SetSmooth(true);
+             item->SetStep(5);
+         }
+         return item;
+     },
+     FindItem, {L"BorderStyle", L"Color", L"Max", L"Min", L"Position", L"Smooth", L"Step"},
+     {{L"BorderStyle", L"sbsRaised"}}},
+    {"spin edit",
+     [](TForm* form, bool set) -> TPersistent* {
+         auto* item = MakeItem<TdxBarSpinEdit>(form, set);
+         if (set) {
+             item->SetValueType(svtFloat);
+             item->SetIncrement(0.5);
+             item->SetMaxValue(50.5);
+             item->SetMinValue(-3);
+             item->SetPrefix(L" %");
+             item->SetPrefixPlace(ppStart);
+             item->SetValue(12.25);
+         }
+         return item;
+     },
+     FindItem,
+     {L"ValueType", L"Increment", L"MaxValue", L"MinValue", L"Prefix", L"PrefixPlace", L"Value", L"Text"},
+     {{L"ValueType", L"svtFloat"}, {L"PrefixPlace", L"ppStart"}}},
+    // A date of its own within limits, read maximum first.
+    {"date combo",
+     [](TForm* form, bool set) -> TPersistent* {
+         auto* item = MakeItem<TdxBarDateCombo>(form, set);
+         if (set) {
+             item->SetMaxDate(45000);
+             item->SetMinDate(44000);
+             item->SetShowDayText(false);
+             item->SetShowTodayButton(false);
+             item->SetShowClearButton(false);
+             item->SetDate(44500);
+         }
+         return item;
+     },
+     FindItem,
+     {L"DateOnStart", L"MaxDate", L"MinDate", L"ShowDayText", L"ShowTodayButton", L"ShowClearButton", L"Text"},
+     {{L"DateOnStart", L"bdsCustom"}}},
+    {"colour combo",
+     [](TForm* form, bool set) -> TPersistent* {
+         auto* item = MakeItem<TdxBarColorCombo>(form, set);
+         if (set) {
+             item->SetShowAutoColor(true);
+             item->SetAutoColor(clRed);
+             item->SetAutoColorText(L"Mine");
+             item->SetCustomColorText(L"Other");
+             item->SetShowCustomColorButton(true);
+             item->SetDropDownCount(9);
+             item->SetShowEditor(true);
+             item->SetColor(clNavy);
+         }
+         return item;
+     },
+     FindItem,
+     {L"AutoColor", L"AutoColorText", L"Color", L"CustomColorText", L"ShowAutoColor", L"ShowCustomColorButton",
+      L"DropDownCount", L"ShowEditor", L"Text"},
+     {}},
+    {"font-name combo",
+     [](TForm* form, bool set) -> TPersistent* {
+         auto* item = MakeItem<TdxBarFontNameCombo>(form, set);
+         if (set) {
+             item->SetDropDownCount(5);
+             item->SetShowEditor(true);
+             item->SetWidth(200);
+         }
+         return item;
+     },
+     FindItem, {L"DropDownCount", L"ShowEditor", L"Width"}, {}},
     {"combo",
      [](TForm* form, bool set) -> TPersistent* {
          auto* combo = MakeItem<TdxBarCombo>(form, set);
@@ -702,40 +917,47 @@ const RoundTripRow kRows[] = {
     // A link on a toolbar, to a button of the manager.
     {"toolbar item link",
      [](TForm* form, bool set) -> TPersistent* {
-         TdxBarManager* manager = MakeManager(form, false);
-         auto* open = Named<TdxBarButton>(form, L"Open");
-         open->SetParentComponent(manager);
-         open->SetCategory(0);
-         TdxBarItemLink* link = manager->Bars()->AddBar()->ItemLinks()->AddItem(open);
-         if (set) {
-             link->SetBeginGroup(true);
-             link->SetButtonGroup(bgpStart);
-             link->SetDistributed(false);
-             link->SetImageIndex(3);
-             link->SetMostRecentlyUsed(false);
-             link->SetPosition(ipContinuesRow);
-             link->SetUserCaption(L"Mine");
-             auto glyph = TObjectPtr<TBitmap>(new TBitmap());
-             FillBitmap(glyph.get(), 9, clFuchsia);
-             link->SetUserGlyph(glyph.get());
-             link->SetUserPaintStyle(psCaption);
-             link->SetUserWidth(60);
-             link->SetViewLayout(ivlGlyphControlCaption);
-             link->SetViewLevels(1 | 4);
-             link->SetVisible(false);
-         }
-         return link;
+         TdxBarItemLink* link = MakeManager(form, false)->Bars()->AddBar()->ItemLinks()->AddItem(OpenButton(form));
+         return set ? SetLinkValues(link) : link;
      },
      [](TForm* form) -> TPersistent* {
          TdxBar* bar = BarOf(form);
-         return bar && bar->ItemLinks()->Count() > 0 ? bar->ItemLinks()->GetItem(0) : nullptr;
+         return bar ? FirstLink(bar->ItemLinks()) : nullptr;
      },
-     {L"BeginGroup", L"ButtonGroup", L"Distributed", L"ImageIndex", L"MostRecentlyUsed", L"Position",
-      L"UserCaption", L"UserDefine", L"UserGlyph", L"UserPaintStyle", L"UserWidth", L"ViewLayout", L"ViewLevels",
-      L"Visible"},
-     {{L"UserDefine", L"udCaption,udGlyph,udPaintStyle,udWidth"},
-      {L"ViewLevels", L"ivlLargeIconWithText,ivlSmallIconWithText"},
-      {L"Position", L"ipContinuesRow"}}},
+     kLinkProperties, kLinkTexts},
+    {"sub-item link",
+     [](TForm* form, bool set) -> TPersistent* {
+         auto* item = MakeItem<TdxBarSubItem>(form, false);
+         TdxBarItemLink* link = item->ItemLinks()->AddItem(OpenButton(form));
+         return set ? SetLinkValues(link) : link;
+     },
+     [](TForm* form) -> TPersistent* {
+         auto* item = dynamic_cast<TdxBarSubItem*>(FindItem(form));
+         return item ? FirstLink(item->ItemLinks()) : nullptr;
+     },
+     kLinkProperties, kLinkTexts},
+    {"popup menu item link",
+     [](TForm* form, bool set) -> TPersistent* {
+         TdxBarPopupMenu* menu = MakePopupMenu(form, false);
+         TdxBarItemLink* link = menu->ItemLinks()->AddItem(OpenButton(form));
+         return set ? SetLinkValues(link) : link;
+     },
+     [](TForm* form) -> TPersistent* {
+         auto* menu = dynamic_cast<TdxBarPopupMenu*>(form->FindComponent(L"Menu1"));
+         return menu ? FirstLink(menu->ItemLinks()) : nullptr;
+     },
+     kLinkProperties, kLinkTexts},
+    {"container item link",
+     [](TForm* form, bool set) -> TPersistent* {
+         auto* item = MakeItem<TdxBarContainerItem>(form, false);
+         TdxBarItemLink* link = item->ItemLinks()->AddItem(OpenButton(form));
+         return set ? SetLinkValues(link) : link;
+     },
+     [](TForm* form) -> TPersistent* {
+         auto* item = dynamic_cast<TdxBarContainerItem*>(FindItem(form));
+         return item ? FirstLink(item->ItemLinks()) : nullptr;
+     },
+     kLinkProperties, kLinkTexts},
     // A toolbar docked in a placed site names it.
     {"toolbar on a placed dock site",
      [](TForm* form, bool set) -> TPersistent* {
@@ -767,7 +989,12 @@ protected:
                          TdxBarImageCombo::StaticClass(), TdxStatusBar::StaticClass(),
                          TdxBarMRUListItem::StaticClass(), TdxBarToolbarsListItem::StaticClass(),
                          TdxScreenTipRepository::StaticClass(), TdxScreenTip::StaticClass(),
-                         TPopupMenu::StaticClass(), TdxBarTreeViewCombo::StaticClass()});
+                         TPopupMenu::StaticClass(), TdxBarTreeViewCombo::StaticClass(),
+                         TdxBarInPlaceSubItem::StaticClass(), TdxBarControlContainerItem::StaticClass(),
+                         TdxBarGroup::StaticClass(), TdxBarStatic::StaticClass(),
+                         TdxBarProgressItem::StaticClass(), TdxBarSpinEdit::StaticClass(),
+                         TdxBarDateCombo::StaticClass(), TdxBarColorCombo::StaticClass(),
+                         TdxBarFontNameCombo::StaticClass()});
     }
 };
 
@@ -794,6 +1021,12 @@ TEST_F(StoredForms, EveryPublishedPropertyReadsBackIntoAFreshForm) {
             const std::string value = StoredValue(source, property);
             EXPECT_NE(value, StoredValue(fresh, property)) << "the test gives it a value of its own";
             EXPECT_EQ(StoredValue(target, property), value);
+        }
+        for (const wchar_t* property : row.defined) {
+            SCOPED_TRACE(UTF8Encode(property));
+            const std::string value = DefinedValue(source, property);
+            EXPECT_NE(value, DefinedValue(fresh, property)) << "the test gives it a value of its own";
+            EXPECT_EQ(DefinedValue(target, property), value);
         }
         for (const wchar_t* property : row.sameAsNew) {
             SCOPED_TRACE(UTF8Encode(property));
@@ -979,6 +1212,62 @@ const AbsentCase kAbsent[] = {
      {"Font.Name", "ShowHint", "ParentShowHint", "BiDiMode", "ParentBiDiMode"},
      {"ParentFont"},
      "TdxStatusBar"},
+    {"a new static stores none of its defaults",
+     [](TForm* form) { MakeItem<TdxBarStatic>(form, false); },
+     {"Alignment", "AllowClick", "BorderStyle", "Glyph.Data", "Height", "ImageIndex", "LeftIndent", "RightIndent",
+      "ShowCaption", "Width"},
+     {"Category"},
+     "TdxBarStatic"},
+    {"a new progress item stores none of its defaults, its lowered border among them",
+     [](TForm* form) { MakeItem<TdxBarProgressItem>(form, false); },
+     {"BorderStyle", "Color", "Max", "Min", "Position", "Smooth", "Step"},
+     {"Category"},
+     "TdxBarProgressItem"},
+    {"a new spin edit stores its prefix always and its text",
+     [](TForm* form) { MakeItem<TdxBarSpinEdit>(form, false); },
+     {"Increment", "MaxValue", "MinValue", "PrefixPlace", "ValueType", "Value"},
+     {"Prefix", "Text"},
+     "TdxBarSpinEdit"},
+    {"a date combo's text while it takes today's date on loading",
+     [](TForm* form) {
+         auto* combo = MakeItem<TdxBarDateCombo>(form, false);
+         combo->SetDate(44500);
+         combo->SetDateOnStart(bdsToday);
+     },
+     {"DateOnStart", "MaxDate", "MinDate", "ShowDayText", "ShowTodayButton", "ShowClearButton", "Text"},
+     {"Category"},
+     "TdxBarDateCombo"},
+    {"a new colour combo stores its text, not its generated entries",
+     [](TForm* form) { MakeItem<TdxBarColorCombo>(form, false); },
+     {"AutoColor", "AutoColorText", "Color", "CustomColorText", "ShowAutoColor", "ShowCustomColorButton",
+      "DropDownCount", "ShowEditor", "Items.Strings", "ItemIndex", "Sorted"},
+     {"Text"},
+     "TdxBarColorCombo"},
+    {"a colour combo's drop-down count that follows its automatic entry",
+     [](TForm* form) { MakeItem<TdxBarColorCombo>(form, false)->SetShowAutoColor(true); },
+     {"DropDownCount"},
+     {"ShowAutoColor"},
+     "TdxBarColorCombo"},
+    {"a new font-name combo stores none of its defaults nor the installed fonts",
+     [](TForm* form) { MakeItem<TdxBarFontNameCombo>(form, false); },
+     {"DropDownCount", "ShowEditor", "Width", "Items.Strings", "ItemIndex", "Sorted"},
+     {"Category"},
+     "TdxBarFontNameCombo"},
+    {"a new in-place sub-item stores whether it keeps its group line",
+     [](TForm* form) { MakeItem<TdxBarInPlaceSubItem>(form, false); },
+     {"Expanded", "BarSize", "Detachable", "DetachingBar", "ShowCaption"},
+     {"KeepBeginGroupWhileExpanded"},
+     "TdxBarInPlaceSubItem"},
+    {"a control container without a control",
+     [](TForm* form) { MakeItem<TdxBarControlContainerItem>(form, false); },
+     {"Control"},
+     {"Category"},
+     "TdxBarControlContainerItem"},
+    {"a new group stores its (empty) member list only",
+     [](TForm* form) { MakeManager(form, false)->AddGroup()->SetName(L"Group1"); },
+     {"Enabled", "Visible"},
+     {"Items"},
+     "TdxBarGroup"},
     {"a placed dock site's own colour while it takes its parent's",
      [](TForm* form) {
          TdxBarDockControl* site = MakeDockSite(form, false);

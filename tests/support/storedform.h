@@ -52,11 +52,13 @@ inline void ReadStored(const std::string& bytes, TComponent* root) {
     stream.ReadComponent(root);
 }
 
-// The stored value of one published property of instance: a plain value's
-// bytes, or for an owned object (a collection too) all that the object
-// stores. Empty, with found false, when instance publishes no property of
-// that name.
-inline std::string PublishedBytes(TPersistent* instance, const std::wstring& name, bool& found) {
+// The stored value of one published property of instance (or, with
+// defined, of a property it declares beyond its published ones): a plain
+// value's bytes, or for an owned object (a collection too) all that the
+// object stores. Empty, with found false, when instance declares no
+// property of that name.
+inline std::string PublishedBytes(TPersistent* instance, const std::wstring& name, bool& found,
+                                  bool defined = false) {
     class TFinder : public TFiler {
     public:
         explicit TFinder(const std::wstring& name) : TFiler(nullptr), name_(name) {}
@@ -76,7 +78,10 @@ inline std::string PublishedBytes(TPersistent* instance, const std::wstring& nam
         TWriterProc write_;
         TPersistent* object_ = nullptr;
     } finder(name);
-    instance->DefinePublishedProperties(finder);
+    if (defined)
+        instance->DefineProperties(finder);
+    else
+        instance->DefinePublishedProperties(finder);
     found = finder.found_;
     TMemoryStream stream;
     {
@@ -97,6 +102,15 @@ inline std::string StoredValue(TPersistent* instance, const std::wstring& name) 
     bool found = false;
     std::string bytes = PublishedBytes(instance, name, found);
     EXPECT_TRUE(found) << "no published property " << UTF8Encode(name);
+    return bytes;
+}
+
+// The stored value of a property instance declares beyond its published
+// ones, a failure when it declares none of that name.
+inline std::string DefinedValue(TPersistent* instance, const std::wstring& name) {
+    bool found = false;
+    std::string bytes = PublishedBytes(instance, name, found, true);
+    EXPECT_TRUE(found) << "no defined property " << UTF8Encode(name);
     return bytes;
 }
 
