@@ -1057,39 +1057,13 @@ std::string DesignedBytes(const RoundTripRow& row) {
 }
 
 TEST_F(StoredForms, AStoredFormCutShortRaisesWhereverItEnds) {
-    for (const RoundTripRow& row : kRows) {
-        SCOPED_TRACE(row.what);
-        const std::string bytes = DesignedBytes(row);
-        ASSERT_GT(bytes.size(), 40u);
-        std::vector<std::size_t> cuts{bytes.size() - 1};
-        for (std::size_t k = 1; k < 24; ++k) cuts.push_back(bytes.size() * k / 24);
-        for (std::size_t cut : cuts) {
-            std::wstring message;
-            EXPECT_TRUE(ReadRaises(bytes.substr(0, cut), message)) << "cut at " << cut << " of " << bytes.size();
-        }
-    }
+    testsupport::ExpectCutShortFormsRaise(kRows, DesignedBytes, ReadRaises);
 }
 
 // Each name of an enumeration or set value the rows store, spelt wrong in
 // the bytes, is refused by its property.
 TEST_F(StoredForms, ANameOfAValueTheTypeDoesNotHaveRaises) {
-    int checked = 0;
-    for (const RoundTripRow& row : kRows) {
-        SCOPED_TRACE(row.what);
-        for (const auto& [property, text] : row.texts) {
-            SCOPED_TRACE(UTF8Encode(property));
-            std::string bytes = DesignedBytes(row);
-            const std::string name = UTF8Encode(std::wstring(text).substr(0, std::wstring(text).find(L',')));
-            const std::size_t at = bytes.find(std::string(1, static_cast<char>(name.size())) + name);
-            ASSERT_NE(at, std::string::npos);
-            bytes[at + name.size()] = '#';
-            std::wstring message;
-            EXPECT_TRUE(ReadRaises(bytes, message));
-            EXPECT_EQ(message, L"Invalid property value");
-            ++checked;
-        }
-    }
-    EXPECT_GE(checked, 10);
+    EXPECT_GE(testsupport::ExpectMisspeltNamesRaise(kRows, DesignedBytes, ReadRaises), 10);
 }
 
 // A value of another kind than the property's: a Boolean where a list of
