@@ -647,10 +647,14 @@ const RoundTripRow kRows[] = {
              item->Items()->Add(L"C:\\a.wav");
              item->Items()->Add(L"C:\\b.wav");
              item->SetMaxItemCount(4);
+             item->SetRemoveItemOnClick(true);
+             item->SetItemIndex(1);
+             item->SetShowCheck(true);
+             item->SetShowNumbers(false);
          }
          return item;
      },
-     FindItem, {L"Items", L"MaxItemCount"}, {}},
+     FindItem, {L"Items", L"MaxItemCount", L"RemoveItemOnClick", L"ItemIndex", L"ShowCheck", L"ShowNumbers"}, {}},
     {"toolbars list",
      [](TForm* form, bool set) -> TPersistent* {
          auto* item = MakeItem<TdxBarToolbarsListItem>(form, set);
@@ -861,10 +865,25 @@ const RoundTripRow kRows[] = {
              deep->SetSelectedIndex(3);
              deep->SetStateIndex(1);
              nodes->Add(nullptr, L"beta");
+             combo->SetAllowResizing(false);
+             combo->SetChooseByDblClick(false);
+             combo->SetDropDownHeight(250);
+             combo->SetDropDownWidth(180);
+             combo->SetFullExpand(true);
+             combo->SetIndent(25);
+             combo->SetShowButtons(false);
+             combo->SetShowImageInEdit(false);
+             combo->SetShowLines(false);
+             combo->SetShowRoot(false);
+             combo->SetSortType(stText);
          }
          return combo;
      },
-     FindItem, {L"Images", L"Items", L"StateImages"}, {}},
+     FindItem,
+     {L"Images", L"Items", L"StateImages", L"AllowResizing", L"ChooseByDblClick", L"DropDownHeight",
+      L"DropDownWidth", L"FullExpand", L"Indent", L"ShowButtons", L"ShowImageInEdit", L"ShowLines", L"ShowRoot",
+      L"SortType"},
+     {{L"SortType", L"stText"}}},
     // The status bar's own properties and the control properties it
     // publishes, with values of its own where a control can follow its
     // parent.
