@@ -430,10 +430,11 @@ TdxBarButton* OpenButton(TForm* form) {
 // The first link of the links, none when there is none.
 TPersistent* FirstLink(TdxBarItemLinks* links) { return links && links->Count() > 0 ? links->GetItem(0) : nullptr; }
 
-// The published properties of every container item (those of a sub-item up
-// to its side bar's painting), with values other than a new item's; the
-// detaching bar is the manager's first toolbar.
-void SetContainerValues(TCustomdxBarContainerItem* item) {
+// The sub-item properties that every container item and the toolbars list
+// publish (those of a sub-item up to its side bar's painting), with values
+// other than a new item's; the detaching bar is the manager's first
+// toolbar.
+void SetSubItemValues(TCustomdxBarSubItem* item) {
     item->BarManager()->Bars()->AddBar();
     item->SetBarSize(12);
     item->SetDetachable(true);
@@ -445,7 +446,7 @@ void SetContainerValues(TCustomdxBarContainerItem* item) {
     item->SetShowCaption(false);
 }
 
-const std::vector<const wchar_t*> kContainerProperties{L"BarSize", L"Detachable", L"DetachingBar", L"Glyph",
+const std::vector<const wchar_t*> kSubItemProperties{L"BarSize", L"Detachable", L"DetachingBar", L"Glyph",
                                                        L"ImageIndex", L"LargeGlyph", L"LargeImageIndex",
                                                        L"ShowCaption"};
 
@@ -539,6 +540,22 @@ const RoundTripRow kRows[] = {
       L"UseOwnFont", L"UseRecentItems"},
      {{L"PopupAlignment", L"paRight"}},
      {L"BarManager"}},
+    {"item options",
+     [](TForm* form, bool set) -> TPersistent* {
+         TdxBarItemOptions* options = MakePopupMenu(form, false)->ItemOptions();
+         if (set) {
+             options->SetShowDescriptions(true);
+             options->SetShowShortCuts(false);
+             options->SetSize(misLarge);
+         }
+         return options;
+     },
+     [](TForm* form) -> TPersistent* {
+         auto* menu = dynamic_cast<TdxBarPopupMenu*>(form->FindComponent(L"Menu1"));
+         return menu ? menu->ItemOptions() : nullptr;
+     },
+     {L"AssignedValues", L"ShowDescriptions", L"ShowShortCuts", L"Size"},
+     {{L"AssignedValues", L"ioShowDescriptions,ioShowShortCuts,ioSize"}, {L"Size", L"misLarge"}}},
     {"placed dock site", [](TForm* form, bool set) -> TPersistent* { return MakeDockSite(form, set); },
      [](TForm* form) -> TPersistent* { return form->FindComponent(L"Site1"); },
      {L"Align", L"AllowDocking", L"AllowZeroSizeInDesignTime", L"Anchors", L"BarManager", L"Color",
@@ -559,6 +576,13 @@ const RoundTripRow kRows[] = {
          return button;
      },
      FindItem, {L"Action"}, {}},
+    {"separator",
+     [](TForm* form, bool set) -> TPersistent* {
+         auto* separator = MakeItem<TdxBarSeparator>(form, set);
+         if (set) separator->SetShowCaption(false);
+         return separator;
+     },
+     FindItem, {L"ShowCaption"}, {}},
     {"large button",
      [](TForm* form, bool set) -> TPersistent* {
          auto* button = MakeItem<TdxBarLargeButton>(form, set);
@@ -635,11 +659,11 @@ const RoundTripRow kRows[] = {
              item->SetItemIndex(2);
              item->SetShowCheck(true);
              item->SetShowNumbers(false);
-             item->SetBarSize(7);
+             SetSubItemValues(item);
          }
          return item;
      },
-     FindItem, {L"ItemIndex", L"Items", L"ShowCheck", L"ShowNumbers", L"BarSize"}, {}},
+     FindItem, Joined(kSubItemProperties, {L"ItemIndex", L"Items", L"ShowCheck", L"ShowNumbers"}), {}},
     {"recent-files list",
      [](TForm* form, bool set) -> TPersistent* {
          auto* item = MakeItem<TdxBarMRUListItem>(form, set);
@@ -658,37 +682,33 @@ const RoundTripRow kRows[] = {
     {"toolbars list",
      [](TForm* form, bool set) -> TPersistent* {
          auto* item = MakeItem<TdxBarToolbarsListItem>(form, set);
-         if (set) {
-             item->SetBarSize(9);
-             item->SetShowCaption(false);
-             FillBitmap(item->Glyph(), 16, clSilver);
-         }
+         if (set) SetSubItemValues(item);
          return item;
      },
-     FindItem, {L"BarSize", L"ShowCaption", L"Glyph"}, {}},
+     FindItem, kSubItemProperties, {}},
     {"container item",
      [](TForm* form, bool set) -> TPersistent* {
          auto* item = MakeItem<TdxBarContainerItem>(form, set);
          if (set) {
-             SetContainerValues(item);
+             SetSubItemValues(item);
              item->ItemLinks()->AddItem(OpenButton(form));
          }
          return item;
      },
-     FindItem, Joined(kContainerProperties, {L"ItemLinks"}), {}},
+     FindItem, Joined(kSubItemProperties, {L"ItemLinks"}), {}},
     // Expanded while loading only stores the flag.
     {"in-place sub-item",
      [](TForm* form, bool set) -> TPersistent* {
          auto* item = MakeItem<TdxBarInPlaceSubItem>(form, set);
          if (set) {
-             SetContainerValues(item);
+             SetSubItemValues(item);
              item->ItemLinks()->AddItem(OpenButton(form));
              item->SetExpanded(true);
              item->SetKeepBeginGroupWhileExpanded(true);
          }
          return item;
      },
-     FindItem, Joined(kContainerProperties, {L"ItemLinks", L"Expanded", L"KeepBeginGroupWhileExpanded"}), {}},
+     FindItem, Joined(kSubItemProperties, {L"ItemLinks", L"Expanded", L"KeepBeginGroupWhileExpanded"}), {}},
     // The hosted control is a button of the form.
     {"control container",
      [](TForm* form, bool set) -> TPersistent* {
@@ -1013,7 +1033,7 @@ protected:
                          TdxBarGroup::StaticClass(), TdxBarStatic::StaticClass(),
                          TdxBarProgressItem::StaticClass(), TdxBarSpinEdit::StaticClass(),
                          TdxBarDateCombo::StaticClass(), TdxBarColorCombo::StaticClass(),
-                         TdxBarFontNameCombo::StaticClass()});
+                         TdxBarFontNameCombo::StaticClass(), TdxBarSeparator::StaticClass()});
     }
 };
 
@@ -1205,6 +1225,26 @@ const AbsentCase kAbsent[] = {
      {"Font.Name", "ShowHint", "ParentShowHint", "BiDiMode", "ParentBiDiMode"},
      {"ParentFont"},
      "TdxStatusBar"},
+    {"a toolbar's docking styles while it names its placed dock site",
+     [](TForm* form) {
+         TdxBarManager* manager = MakeManager(form, false);
+         auto* site = Named<TdxBarDockControl>(form, L"Site1");
+         site->SetParent(form);
+         site->SetBarManager(manager);
+         form->HandleNeeded();
+         TdxBar* bar = manager->Bars()->AddBar();
+         bar->SetDockControl(site);
+         bar->SetDockedDockControl(site);
+         bar->SetVisible(true);
+     },
+     {"DockingStyle", "DockedDockingStyle"},
+     {"DockControl", "DockedDockControl"},
+     "TdxBar"},
+    {"item options store the options assigned on them only",
+     [](TForm* form) { MakePopupMenu(form, false)->ItemOptions()->SetSize(misLarge); },
+     {"ItemOptions.ShowDescriptions", "ItemOptions.ShowShortCuts"},
+     {"ItemOptions.AssignedValues", "ItemOptions.Size"},
+     "TdxBarPopupMenu"},
     {"a new static stores none of its defaults",
      [](TForm* form) { MakeItem<TdxBarStatic>(form, false); },
      {"Alignment", "AllowClick", "BorderStyle", "Glyph.Data", "Height", "ImageIndex", "LeftIndent", "RightIndent",
