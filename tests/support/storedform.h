@@ -131,8 +131,8 @@ inline bool ReadRaises(const std::string& bytes, TComponent* root, std::wstring&
     return false;
 }
 
-// Every row's stored form (bytes(row)), cut short at its last byte and at
-// 23 points evenly between, raises when read (raises(bytes, message)
+// Every row's stored form (bytes(row)), cut short without its last byte
+// and at 23 points evenly between, raises when read (raises(bytes, message)
 // answers whether the read raised). A row has a name, what.
 template <class Rows, class Bytes, class Raises>
 void ExpectCutShortFormsRaise(const Rows& rows, const Bytes& bytes, const Raises& raises) {
