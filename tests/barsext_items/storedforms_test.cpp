@@ -869,7 +869,7 @@ const RoundTripRow kRows[] = {
          }
          return combo;
      },
-     FindItem, {L"Images", L"Items", L"ItemIndex", L"ShowText"}, {}},
+     FindItem, {L"Images", L"Items", L"ItemIndex", L"ShowText"}, {}, {}, {L"ImageIndexes"}},
     // The tree-view combo with the tree's image lists and its nodes (their
     // shape, texts and pictures).
     {"tree-view combo",
