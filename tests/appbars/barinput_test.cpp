@@ -328,6 +328,49 @@ TEST_F(BarInputTest, TheTransportToolbarDraggedOffFloatsKeepsItsPlaceOverARestar
     EXPECT_TRUE(IsWindowVisible(window->Handle()));
 }
 
+// The File toolbar dragged by its grip with the real pointer into the
+// lower part of its own row (which the row of Effect and Transport takes
+// once File has left it) stands alone in a new row below them, and over a
+// restart the rows come back in that order, with no empty row.
+TEST_F(BarInputTest, TheFileToolbarDraggedBelowEffectAndTransportKeepsItsOwnRowOverARestart) {
+    MakeActive();
+    TdxBar* file = bars().Bar(L"File");
+    TdxBar* effect = bars().Bar(L"Effect");
+    TdxBar* transport = bars().Bar(L"Transport");
+    ASSERT_TRUE(file && effect && transport);
+    for (TdxBar* bar : {file, effect, transport}) ASSERT_EQ(bar->DockingStyle(), dsTop);
+    const int fileRow = file->Row();
+    ASSERT_EQ(effect->Row(), fileRow + 1);
+    ASSERT_EQ(transport->Row(), fileRow + 1);
+    TdxBarControl* window = dxBarToolbarWindow(file);
+    ASSERT_NE(window, nullptr);
+    const TRect docked = ToolbarScreenRect(file);
+    const TPoint clientOrigin = window->ClientToScreen(TPoint{0, 0});
+    const POINT grip{(docked.left + clientOrigin.x) / 2, (docked.top + docked.bottom) / 2};
+    SendMessageW(window->Handle(), WM_NCHITTEST, 0, MAKELPARAM(grip.x, grip.y));
+    ASSERT_EQ(window->HitTest(), TdxBarControl::htDrag) << "the point is not on the grip";
+    ASSERT_TRUE(testsupport::DragWithRealInput(grip, POINT{grip.x + 40, docked.bottom - 3}));
+    const auto rows = [&] {
+        return std::vector<int>{file->Row(), effect->Row(), transport->Row()};
+    };
+    const std::vector<int> expected{fileRow + 1, fileRow, fileRow};
+    ASSERT_EQ(file->DockingStyle(), dsTop) << "the toolbar did not stay docked";
+    ASSERT_EQ(rows(), expected) << "File, Effect and Transport rows after the drag";
+    const int rowCount = file->GetRealDockControl() ? file->GetRealDockControl()->GetRowCount() : -1;
+    EXPECT_EQ(rowCount, fileRow + 2) << "an empty row is left";
+
+    Free();
+    MakeActive();
+    file = bars().Bar(L"File");
+    effect = bars().Bar(L"Effect");
+    transport = bars().Bar(L"Transport");
+    for (TdxBar* bar : {file, effect, transport}) EXPECT_EQ(bar->DockingStyle(), dsTop);
+    EXPECT_EQ(rows(), expected) << "File, Effect and Transport rows after the restart";
+    ASSERT_NE(file->GetRealDockControl(), nullptr);
+    EXPECT_EQ(file->GetRealDockControl()->GetRowCount(), rowCount);
+    EXPECT_LT(ToolbarScreenRect(effect).top, ToolbarScreenRect(file).top) << "Effect stands above File";
+}
+
 // With the pointer resting on the File toolbar's "Open" the bar hint window
 // shows the hint the test gives its command, with the shortcut, and asks for
 // the manager's font: Tahoma of 8 points, 11 pixels high. (The face is

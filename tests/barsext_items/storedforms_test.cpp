@@ -28,9 +28,13 @@
 #include "ui/bars/manager/dxBarPopupMenuLinks.h"
 #include "ui/bars/manager/dxBarSubItems.h"
 #include "ui/bars/manager/dxBars.h"
+#include "ui/barsext/items/dxBarControlContainer.h"
+#include "ui/barsext/items/dxBarDateCombo.h"
 #include "ui/barsext/items/dxBarExtCombos.h"
 #include "ui/barsext/items/dxBarExtItems.h"
 #include "ui/barsext/items/dxBarInPlaceSubItem.h"
+#include "ui/barsext/items/dxBarSpinEdit.h"
+#include "ui/barsext/items/dxBarStaticItems.h"
 #include "ui/barsext/items/dxBarTreeViewCombo.h"
 #include "ui/barsext/statusbar/dxStatusBar.h"
 #include "ui/foundation/hints/dxScreenTip.h"
@@ -64,6 +68,7 @@ public:
     }
 };
 
+using testsupport::DefinedValue;
 using testsupport::ReadStored;
 using testsupport::StoredValue;
 using testsupport::WriteStored;
@@ -123,6 +128,8 @@ struct RoundTripRow {
     // Published properties that read back as written although a new
     // object has the same value (the one manager a form may hold).
     std::vector<const wchar_t*> sameAsNew = {};
+    // Properties the class declares beyond its published ones.
+    std::vector<const wchar_t*> defined = {};
 };
 
 TdxBarManager* ManagerOf(TForm* form) { return dynamic_cast<TdxBarManager*>(form->FindComponent(L"BarManager1")); }
@@ -381,6 +388,73 @@ TdxBarButton* MakeButton(TForm* form, bool set) {
     return button;
 }
 
+// Gives a link a value other than a new link's in each of its published
+// properties.
+TdxBarItemLink* SetLinkValues(TdxBarItemLink* link) {
+    link->SetBeginGroup(true);
+    link->SetButtonGroup(bgpStart);
+    link->SetDistributed(false);
+    link->SetImageIndex(3);
+    link->SetMostRecentlyUsed(false);
+    link->SetPosition(ipContinuesRow);
+    link->SetUserCaption(L"Mine");
+    auto glyph = TObjectPtr<TBitmap>(new TBitmap());
+    FillBitmap(glyph.get(), 9, clFuchsia);
+    link->SetUserGlyph(glyph.get());
+    link->SetUserPaintStyle(psCaption);
+    link->SetUserWidth(60);
+    link->SetViewLayout(ivlGlyphControlCaption);
+    link->SetViewLevels(1 | 4);
+    link->SetVisible(false);
+    return link;
+}
+
+const std::vector<const wchar_t*> kLinkProperties{
+    L"BeginGroup", L"ButtonGroup", L"Distributed", L"ImageIndex", L"MostRecentlyUsed", L"Position", L"UserCaption",
+    L"UserDefine", L"UserGlyph", L"UserPaintStyle", L"UserWidth", L"ViewLayout", L"ViewLevels", L"Visible"};
+const std::vector<std::pair<const wchar_t*, const wchar_t*>> kLinkTexts{
+    {L"UserDefine", L"udCaption,udGlyph,udPaintStyle,udWidth"},
+    {L"ViewLevels", L"ivlLargeIconWithText,ivlSmallIconWithText"},
+    {L"Position", L"ipContinuesRow"}};
+
+// The button "Open" of the form's manager, made when the form has none.
+TdxBarButton* OpenButton(TForm* form) {
+    if (auto* open = dynamic_cast<TdxBarButton*>(form->FindComponent(L"Open"))) return open;
+    auto* open = Named<TdxBarButton>(form, L"Open");
+    TdxBarManager* manager = ManagerOf(form);
+    open->SetParentComponent(manager ? manager : MakeManager(form, false));
+    open->SetCategory(0);
+    return open;
+}
+
+// The first link of the links, none when there is none.
+TPersistent* FirstLink(TdxBarItemLinks* links) { return links && links->Count() > 0 ? links->GetItem(0) : nullptr; }
+
+// The sub-item properties that every container item and the toolbars list
+// publish (those of a sub-item up to its side bar's painting), with values
+// other than a new item's; the detaching bar is the manager's first
+// toolbar.
+void SetSubItemValues(TCustomdxBarSubItem* item) {
+    item->BarManager()->Bars()->AddBar();
+    item->SetBarSize(12);
+    item->SetDetachable(true);
+    item->SetDetachingBar(0);
+    FillBitmap(item->Glyph(), 16, clYellow);
+    item->SetImageIndex(2);
+    FillBitmap(item->LargeGlyph(), 32, clNavy);
+    item->SetLargeImageIndex(3);
+    item->SetShowCaption(false);
+}
+
+const std::vector<const wchar_t*> kSubItemProperties{L"BarSize", L"Detachable", L"DetachingBar", L"Glyph",
+                                                       L"ImageIndex", L"LargeGlyph", L"LargeImageIndex",
+                                                       L"ShowCaption"};
+
+std::vector<const wchar_t*> Joined(std::vector<const wchar_t*> first, const std::vector<const wchar_t*>& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
 const RoundTripRow kRows[] = {
     // A docked bar takes the place and row its dock site gives it: the
     // stored place of a floating hidden one.
@@ -466,6 +540,22 @@ const RoundTripRow kRows[] = {
       L"UseOwnFont", L"UseRecentItems"},
      {{L"PopupAlignment", L"paRight"}},
      {L"BarManager"}},
+    {"item options",
+     [](TForm* form, bool set) -> TPersistent* {
+         TdxBarItemOptions* options = MakePopupMenu(form, false)->ItemOptions();
+         if (set) {
+             options->SetShowDescriptions(true);
+             options->SetShowShortCuts(false);
+             options->SetSize(misLarge);
+         }
+         return options;
+     },
+     [](TForm* form) -> TPersistent* {
+         auto* menu = dynamic_cast<TdxBarPopupMenu*>(form->FindComponent(L"Menu1"));
+         return menu ? menu->ItemOptions() : nullptr;
+     },
+     {L"AssignedValues", L"ShowDescriptions", L"ShowShortCuts", L"Size"},
+     {{L"AssignedValues", L"ioShowDescriptions,ioShowShortCuts,ioSize"}, {L"Size", L"misLarge"}}},
     {"placed dock site", [](TForm* form, bool set) -> TPersistent* { return MakeDockSite(form, set); },
      [](TForm* form) -> TPersistent* { return form->FindComponent(L"Site1"); },
      {L"Align", L"AllowDocking", L"AllowZeroSizeInDesignTime", L"Anchors", L"BarManager", L"Color",
@@ -486,6 +576,13 @@ const RoundTripRow kRows[] = {
          return button;
      },
      FindItem, {L"Action"}, {}},
+    {"separator",
+     [](TForm* form, bool set) -> TPersistent* {
+         auto* separator = MakeItem<TdxBarSeparator>(form, set);
+         if (set) separator->SetShowCaption(false);
+         return separator;
+     },
+     FindItem, {L"ShowCaption"}, {}},
     {"large button",
      [](TForm* form, bool set) -> TPersistent* {
          auto* button = MakeItem<TdxBarLargeButton>(form, set);
@@ -562,11 +659,11 @@ const RoundTripRow kRows[] = {
              item->SetItemIndex(2);
              item->SetShowCheck(true);
              item->SetShowNumbers(false);
-             item->SetBarSize(7);
+             SetSubItemValues(item);
          }
          return item;
      },
-     FindItem, {L"ItemIndex", L"Items", L"ShowCheck", L"ShowNumbers", L"BarSize"}, {}},
+     FindItem, Joined(kSubItemProperties, {L"ItemIndex", L"Items", L"ShowCheck", L"ShowNumbers"}), {}},
     {"recent-files list",
      [](TForm* form, bool set) -> TPersistent* {
          auto* item = MakeItem<TdxBarMRUListItem>(form, set);
@@ -574,34 +671,176 @@ const RoundTripRow kRows[] = {
              item->Items()->Add(L"C:\\a.wav");
              item->Items()->Add(L"C:\\b.wav");
              item->SetMaxItemCount(4);
+             item->SetRemoveItemOnClick(true);
+             item->SetItemIndex(1);
+             item->SetShowCheck(true);
+             item->SetShowNumbers(false);
          }
          return item;
      },
-     FindItem, {L"Items", L"MaxItemCount"}, {}},
+     FindItem, {L"Items", L"MaxItemCount", L"RemoveItemOnClick", L"ItemIndex", L"ShowCheck", L"ShowNumbers"}, {}},
     {"toolbars list",
      [](TForm* form, bool set) -> TPersistent* {
          auto* item = MakeItem<TdxBarToolbarsListItem>(form, set);
-         if (set) {
-             item->SetBarSize(9);
-             item->SetShowCaption(false);
-             FillBitmap(item->Glyph(), 16, clSilver);
-         }
+         if (set) SetSubItemValues(item);
          return item;
      },
-     FindItem, {L"BarSize", L"ShowCaption", L"Glyph"}, {}},
+     FindItem, kSubItemProperties, {}},
     {"container item",
      [](TForm* form, bool set) -> TPersistent* {
          auto* item = MakeItem<TdxBarContainerItem>(form, set);
          if (set) {
-             auto* open = Named<TdxBarButton>(form, L"Open");
-             open->SetParentComponent(item->BarManager());
-             open->SetCategory(0);
-             item->ItemLinks()->AddItem(open);
-             item->SetShowCaption(false);
+             SetSubItemValues(item);
+             item->ItemLinks()->AddItem(OpenButton(form));
          }
          return item;
      },
-     FindItem, {L"ItemLinks", L"ShowCaption"}, {}},
+     FindItem, Joined(kSubItemProperties, {L"ItemLinks"}), {}},
+    // Expanded while loading only stores the flag.
+    {"in-place sub-item",
+     [](TForm* form, bool set) -> TPersistent* {
+         auto* item = MakeItem<TdxBarInPlaceSubItem>(form, set);
+         if (set) {
+             SetSubItemValues(item);
+             item->ItemLinks()->AddItem(OpenButton(form));
+             item->SetExpanded(true);
+             item->SetKeepBeginGroupWhileExpanded(true);
+         }
+         return item;
+     },
+     FindItem, Joined(kSubItemProperties, {L"ItemLinks", L"Expanded", L"KeepBeginGroupWhileExpanded"}), {}},
+    // The hosted control is a button of the form.
+    {"control container",
+     [](TForm* form, bool set) -> TPersistent* {
+         auto* item = MakeItem<TdxBarControlContainerItem>(form, set);
+         if (set) {
+             auto* hosted = Named<TButton>(form, L"Hosted");
+             hosted->SetParent(form);
+             item->SetControl(hosted);
+         }
+         return item;
+     },
+     FindItem, {L"Control"}, {}},
+    {"group",
+     [](TForm* form, bool set) -> TPersistent* {
+         TdxBarManager* manager = MakeManager(form, false);
+         TdxBarGroup* group = manager->AddGroup();
+         group->SetName(L"Group1");
+         if (set) {
+             auto* cut = Named<TdxBarButton>(form, L"Cut");
+             cut->SetParentComponent(manager);
+             cut->SetCategory(0);
+             group->Add(OpenButton(form));
+             group->Add(cut);
+             group->SetEnabled(false);
+             group->SetVisible(ivNever);
+         }
+         return group;
+     },
+     [](TForm* form) -> TPersistent* { return form->FindComponent(L"Group1"); }, {L"Enabled", L"Visible"},
+     {{L"Visible", L"ivNever"}}, {}, {L"Items"}},
+    {"static",
+     [](TForm* form, bool set) -> TPersistent* {
+         auto* item = MakeItem<TdxBarStatic>(form, set);
+         if (set) {
+             item->SetAlignment(taRightJustify);
+             item->SetAllowClick(true);
+             item->SetBorderStyle(sbsEtched);
+             FillBitmap(item->Glyph(), 16, clLime);
+             item->SetHeight(30);
+             item->SetImageIndex(2);
+             item->SetLeftIndent(4);
+             item->SetRightIndent(5);
+             item->SetShowCaption(false);
+             item->SetWidth(80);
+         }
+         return item;
+     },
+     FindItem,
+     {L"Alignment", L"AllowClick", L"BorderStyle", L"Glyph", L"Height", L"ImageIndex", L"LeftIndent",
+      L"RightIndent", L"ShowCaption", L"Width"},
+     {{L"Alignment", L"taRightJustify"}, {L"BorderStyle", L"sbsEtched"}}},
+    // A range wholly above the default one, read maximum first.
+    {"progress item",
+     [](TForm* form, bool set) -> TPersistent* {
+         auto* item = MakeItem<TdxBarProgressItem>(form, set);
+         if (set) {
+             item->SetBorderStyle(sbsRaised);
+             item->SetColor(clRed);
+             item->SetMax(500);
+             item->SetMin(200);
+             item->SetPosition(270);
+             item->SetSmooth(true);
+             item->SetStep(5);
+         }
+         return item;
+     },
+     FindItem, {L"BorderStyle", L"Color", L"Max", L"Min", L"Position", L"Smooth", L"Step"},
+     {{L"BorderStyle", L"sbsRaised"}}},
+    {"spin edit",
+     [](TForm* form, bool set) -> TPersistent* {
+         auto* item = MakeItem<TdxBarSpinEdit>(form, set);
+         if (set) {
+             item->SetValueType(svtFloat);
+             item->SetIncrement(0.5);
+             item->SetMaxValue(50.5);
+             item->SetMinValue(-3);
+             item->SetPrefix(L" %");
+             item->SetPrefixPlace(ppStart);
+             item->SetValue(12.25);
+         }
+         return item;
+     },
+     FindItem,
+     {L"ValueType", L"Increment", L"MaxValue", L"MinValue", L"Prefix", L"PrefixPlace", L"Value", L"Text"},
+     {{L"ValueType", L"svtFloat"}, {L"PrefixPlace", L"ppStart"}}},
+    // A date of its own within limits, read maximum first.
+    {"date combo",
+     [](TForm* form, bool set) -> TPersistent* {
+         auto* item = MakeItem<TdxBarDateCombo>(form, set);
+         if (set) {
+             item->SetMaxDate(45000);
+             item->SetMinDate(44000);
+             item->SetShowDayText(false);
+             item->SetShowTodayButton(false);
+             item->SetShowClearButton(false);
+             item->SetDate(44500);
+         }
+         return item;
+     },
+     FindItem,
+     {L"DateOnStart", L"MaxDate", L"MinDate", L"ShowDayText", L"ShowTodayButton", L"ShowClearButton", L"Text"},
+     {{L"DateOnStart", L"bdsCustom"}}},
+    {"colour combo",
+     [](TForm* form, bool set) -> TPersistent* {
+         auto* item = MakeItem<TdxBarColorCombo>(form, set);
+         if (set) {
+             item->SetShowAutoColor(true);
+             item->SetAutoColor(clRed);
+             item->SetAutoColorText(L"Mine");
+             item->SetCustomColorText(L"Other");
+             item->SetShowCustomColorButton(true);
+             item->SetDropDownCount(9);
+             item->SetShowEditor(true);
+             item->SetColor(clNavy);
+         }
+         return item;
+     },
+     FindItem,
+     {L"AutoColor", L"AutoColorText", L"Color", L"CustomColorText", L"ShowAutoColor", L"ShowCustomColorButton",
+      L"DropDownCount", L"ShowEditor", L"Text"},
+     {}},
+    {"font-name combo",
+     [](TForm* form, bool set) -> TPersistent* {
+         auto* item = MakeItem<TdxBarFontNameCombo>(form, set);
+         if (set) {
+             item->SetDropDownCount(5);
+             item->SetShowEditor(true);
+             item->SetWidth(200);
+         }
+         return item;
+     },
+     FindItem, {L"DropDownCount", L"ShowEditor", L"Width"}, {}},
     {"combo",
      [](TForm* form, bool set) -> TPersistent* {
          auto* combo = MakeItem<TdxBarCombo>(form, set);
@@ -630,7 +869,7 @@ const RoundTripRow kRows[] = {
          }
          return combo;
      },
-     FindItem, {L"Images", L"Items", L"ItemIndex", L"ShowText"}, {}},
+     FindItem, {L"Images", L"Items", L"ItemIndex", L"ShowText"}, {}, {}, {L"ImageIndexes"}},
     // The tree-view combo with the tree's image lists and its nodes (their
     // shape, texts and pictures).
     {"tree-view combo",
@@ -646,10 +885,25 @@ const RoundTripRow kRows[] = {
              deep->SetSelectedIndex(3);
              deep->SetStateIndex(1);
              nodes->Add(nullptr, L"beta");
+             combo->SetAllowResizing(false);
+             combo->SetChooseByDblClick(false);
+             combo->SetDropDownHeight(250);
+             combo->SetDropDownWidth(180);
+             combo->SetFullExpand(true);
+             combo->SetIndent(25);
+             combo->SetShowButtons(false);
+             combo->SetShowImageInEdit(false);
+             combo->SetShowLines(false);
+             combo->SetShowRoot(false);
+             combo->SetSortType(stText);
          }
          return combo;
      },
-     FindItem, {L"Images", L"Items", L"StateImages"}, {}},
+     FindItem,
+     {L"Images", L"Items", L"StateImages", L"AllowResizing", L"ChooseByDblClick", L"DropDownHeight",
+      L"DropDownWidth", L"FullExpand", L"Indent", L"ShowButtons", L"ShowImageInEdit", L"ShowLines", L"ShowRoot",
+      L"SortType"},
+     {{L"SortType", L"stText"}}},
     // The status bar's own properties and the control properties it
     // publishes, with values of its own where a control can follow its
     // parent.
@@ -702,40 +956,47 @@ const RoundTripRow kRows[] = {
     // A link on a toolbar, to a button of the manager.
     {"toolbar item link",
      [](TForm* form, bool set) -> TPersistent* {
-         TdxBarManager* manager = MakeManager(form, false);
-         auto* open = Named<TdxBarButton>(form, L"Open");
-         open->SetParentComponent(manager);
-         open->SetCategory(0);
-         TdxBarItemLink* link = manager->Bars()->AddBar()->ItemLinks()->AddItem(open);
-         if (set) {
-             link->SetBeginGroup(true);
-             link->SetButtonGroup(bgpStart);
-             link->SetDistributed(false);
-             link->SetImageIndex(3);
-             link->SetMostRecentlyUsed(false);
-             link->SetPosition(ipContinuesRow);
-             link->SetUserCaption(L"Mine");
-             auto glyph = TObjectPtr<TBitmap>(new TBitmap());
-             FillBitmap(glyph.get(), 9, clFuchsia);
-             link->SetUserGlyph(glyph.get());
-             link->SetUserPaintStyle(psCaption);
-             link->SetUserWidth(60);
-             link->SetViewLayout(ivlGlyphControlCaption);
-             link->SetViewLevels(1 | 4);
-             link->SetVisible(false);
-         }
-         return link;
+         TdxBarItemLink* link = MakeManager(form, false)->Bars()->AddBar()->ItemLinks()->AddItem(OpenButton(form));
+         return set ? SetLinkValues(link) : link;
      },
      [](TForm* form) -> TPersistent* {
          TdxBar* bar = BarOf(form);
-         return bar && bar->ItemLinks()->Count() > 0 ? bar->ItemLinks()->GetItem(0) : nullptr;
+         return bar ? FirstLink(bar->ItemLinks()) : nullptr;
      },
-     {L"BeginGroup", L"ButtonGroup", L"Distributed", L"ImageIndex", L"MostRecentlyUsed", L"Position",
-      L"UserCaption", L"UserDefine", L"UserGlyph", L"UserPaintStyle", L"UserWidth", L"ViewLayout", L"ViewLevels",
-      L"Visible"},
-     {{L"UserDefine", L"udCaption,udGlyph,udPaintStyle,udWidth"},
-      {L"ViewLevels", L"ivlLargeIconWithText,ivlSmallIconWithText"},
-      {L"Position", L"ipContinuesRow"}}},
+     kLinkProperties, kLinkTexts},
+    {"sub-item link",
+     [](TForm* form, bool set) -> TPersistent* {
+         auto* item = MakeItem<TdxBarSubItem>(form, false);
+         TdxBarItemLink* link = item->ItemLinks()->AddItem(OpenButton(form));
+         return set ? SetLinkValues(link) : link;
+     },
+     [](TForm* form) -> TPersistent* {
+         auto* item = dynamic_cast<TdxBarSubItem*>(FindItem(form));
+         return item ? FirstLink(item->ItemLinks()) : nullptr;
+     },
+     kLinkProperties, kLinkTexts},
+    {"popup menu item link",
+     [](TForm* form, bool set) -> TPersistent* {
+         TdxBarPopupMenu* menu = MakePopupMenu(form, false);
+         TdxBarItemLink* link = menu->ItemLinks()->AddItem(OpenButton(form));
+         return set ? SetLinkValues(link) : link;
+     },
+     [](TForm* form) -> TPersistent* {
+         auto* menu = dynamic_cast<TdxBarPopupMenu*>(form->FindComponent(L"Menu1"));
+         return menu ? FirstLink(menu->ItemLinks()) : nullptr;
+     },
+     kLinkProperties, kLinkTexts},
+    {"container item link",
+     [](TForm* form, bool set) -> TPersistent* {
+         auto* item = MakeItem<TdxBarContainerItem>(form, false);
+         TdxBarItemLink* link = item->ItemLinks()->AddItem(OpenButton(form));
+         return set ? SetLinkValues(link) : link;
+     },
+     [](TForm* form) -> TPersistent* {
+         auto* item = dynamic_cast<TdxBarContainerItem*>(FindItem(form));
+         return item ? FirstLink(item->ItemLinks()) : nullptr;
+     },
+     kLinkProperties, kLinkTexts},
     // A toolbar docked in a placed site names it.
     {"toolbar on a placed dock site",
      [](TForm* form, bool set) -> TPersistent* {
@@ -767,7 +1028,12 @@ protected:
                          TdxBarImageCombo::StaticClass(), TdxStatusBar::StaticClass(),
                          TdxBarMRUListItem::StaticClass(), TdxBarToolbarsListItem::StaticClass(),
                          TdxScreenTipRepository::StaticClass(), TdxScreenTip::StaticClass(),
-                         TPopupMenu::StaticClass(), TdxBarTreeViewCombo::StaticClass()});
+                         TPopupMenu::StaticClass(), TdxBarTreeViewCombo::StaticClass(),
+                         TdxBarInPlaceSubItem::StaticClass(), TdxBarControlContainerItem::StaticClass(),
+                         TdxBarGroup::StaticClass(), TdxBarStatic::StaticClass(),
+                         TdxBarProgressItem::StaticClass(), TdxBarSpinEdit::StaticClass(),
+                         TdxBarDateCombo::StaticClass(), TdxBarColorCombo::StaticClass(),
+                         TdxBarFontNameCombo::StaticClass(), TdxBarSeparator::StaticClass()});
     }
 };
 
@@ -794,6 +1060,12 @@ TEST_F(StoredForms, EveryPublishedPropertyReadsBackIntoAFreshForm) {
             const std::string value = StoredValue(source, property);
             EXPECT_NE(value, StoredValue(fresh, property)) << "the test gives it a value of its own";
             EXPECT_EQ(StoredValue(target, property), value);
+        }
+        for (const wchar_t* property : row.defined) {
+            SCOPED_TRACE(UTF8Encode(property));
+            const std::string value = DefinedValue(source, property);
+            EXPECT_NE(value, DefinedValue(fresh, property)) << "the test gives it a value of its own";
+            EXPECT_EQ(DefinedValue(target, property), value);
         }
         for (const wchar_t* property : row.sameAsNew) {
             SCOPED_TRACE(UTF8Encode(property));
@@ -824,39 +1096,13 @@ std::string DesignedBytes(const RoundTripRow& row) {
 }
 
 TEST_F(StoredForms, AStoredFormCutShortRaisesWhereverItEnds) {
-    for (const RoundTripRow& row : kRows) {
-        SCOPED_TRACE(row.what);
-        const std::string bytes = DesignedBytes(row);
-        ASSERT_GT(bytes.size(), 40u);
-        std::vector<std::size_t> cuts{bytes.size() - 1};
-        for (std::size_t k = 1; k < 24; ++k) cuts.push_back(bytes.size() * k / 24);
-        for (std::size_t cut : cuts) {
-            std::wstring message;
-            EXPECT_TRUE(ReadRaises(bytes.substr(0, cut), message)) << "cut at " << cut << " of " << bytes.size();
-        }
-    }
+    testsupport::ExpectCutShortFormsRaise(kRows, DesignedBytes, ReadRaises);
 }
 
 // Each name of an enumeration or set value the rows store, spelt wrong in
 // the bytes, is refused by its property.
 TEST_F(StoredForms, ANameOfAValueTheTypeDoesNotHaveRaises) {
-    int checked = 0;
-    for (const RoundTripRow& row : kRows) {
-        SCOPED_TRACE(row.what);
-        for (const auto& [property, text] : row.texts) {
-            SCOPED_TRACE(UTF8Encode(property));
-            std::string bytes = DesignedBytes(row);
-            const std::string name = UTF8Encode(std::wstring(text).substr(0, std::wstring(text).find(L',')));
-            const std::size_t at = bytes.find(std::string(1, static_cast<char>(name.size())) + name);
-            ASSERT_NE(at, std::string::npos);
-            bytes[at + name.size()] = '#';
-            std::wstring message;
-            EXPECT_TRUE(ReadRaises(bytes, message));
-            EXPECT_EQ(message, L"Invalid property value");
-            ++checked;
-        }
-    }
-    EXPECT_GE(checked, 10);
+    EXPECT_GE(testsupport::ExpectMisspeltNamesRaise(kRows, DesignedBytes, ReadRaises), 10);
 }
 
 // A value of another kind than the property's: a Boolean where a list of
@@ -979,6 +1225,82 @@ const AbsentCase kAbsent[] = {
      {"Font.Name", "ShowHint", "ParentShowHint", "BiDiMode", "ParentBiDiMode"},
      {"ParentFont"},
      "TdxStatusBar"},
+    {"a toolbar's docking styles while it names its placed dock site",
+     [](TForm* form) {
+         TdxBarManager* manager = MakeManager(form, false);
+         auto* site = Named<TdxBarDockControl>(form, L"Site1");
+         site->SetParent(form);
+         site->SetBarManager(manager);
+         form->HandleNeeded();
+         TdxBar* bar = manager->Bars()->AddBar();
+         bar->SetDockControl(site);
+         bar->SetDockedDockControl(site);
+         bar->SetVisible(true);
+     },
+     {"DockingStyle", "DockedDockingStyle"},
+     {"DockControl", "DockedDockControl"},
+     "TdxBar"},
+    {"item options store the options assigned on them only",
+     [](TForm* form) { MakePopupMenu(form, false)->ItemOptions()->SetSize(misLarge); },
+     {"ItemOptions.ShowDescriptions", "ItemOptions.ShowShortCuts"},
+     {"ItemOptions.AssignedValues", "ItemOptions.Size"},
+     "TdxBarPopupMenu"},
+    {"a new static stores none of its defaults",
+     [](TForm* form) { MakeItem<TdxBarStatic>(form, false); },
+     {"Alignment", "AllowClick", "BorderStyle", "Glyph.Data", "Height", "ImageIndex", "LeftIndent", "RightIndent",
+      "ShowCaption", "Width"},
+     {"Category"},
+     "TdxBarStatic"},
+    {"a new progress item stores none of its defaults, its lowered border among them",
+     [](TForm* form) { MakeItem<TdxBarProgressItem>(form, false); },
+     {"BorderStyle", "Color", "Max", "Min", "Position", "Smooth", "Step"},
+     {"Category"},
+     "TdxBarProgressItem"},
+    {"a new spin edit stores its prefix always and its text",
+     [](TForm* form) { MakeItem<TdxBarSpinEdit>(form, false); },
+     {"Increment", "MaxValue", "MinValue", "PrefixPlace", "ValueType", "Value"},
+     {"Prefix", "Text"},
+     "TdxBarSpinEdit"},
+    {"a date combo's text while it takes today's date on loading",
+     [](TForm* form) {
+         auto* combo = MakeItem<TdxBarDateCombo>(form, false);
+         combo->SetDate(44500);
+         combo->SetDateOnStart(bdsToday);
+     },
+     {"DateOnStart", "MaxDate", "MinDate", "ShowDayText", "ShowTodayButton", "ShowClearButton", "Text"},
+     {"Category"},
+     "TdxBarDateCombo"},
+    {"a new colour combo stores its text, not its generated entries",
+     [](TForm* form) { MakeItem<TdxBarColorCombo>(form, false); },
+     {"AutoColor", "AutoColorText", "Color", "CustomColorText", "ShowAutoColor", "ShowCustomColorButton",
+      "DropDownCount", "ShowEditor", "Items.Strings", "ItemIndex", "Sorted"},
+     {"Text"},
+     "TdxBarColorCombo"},
+    {"a colour combo's drop-down count that follows its automatic entry",
+     [](TForm* form) { MakeItem<TdxBarColorCombo>(form, false)->SetShowAutoColor(true); },
+     {"DropDownCount"},
+     {"ShowAutoColor"},
+     "TdxBarColorCombo"},
+    {"a new font-name combo stores none of its defaults nor the installed fonts",
+     [](TForm* form) { MakeItem<TdxBarFontNameCombo>(form, false); },
+     {"DropDownCount", "ShowEditor", "Width", "Items.Strings", "ItemIndex", "Sorted"},
+     {"Category"},
+     "TdxBarFontNameCombo"},
+    {"a new in-place sub-item stores whether it keeps its group line",
+     [](TForm* form) { MakeItem<TdxBarInPlaceSubItem>(form, false); },
+     {"Expanded", "BarSize", "Detachable", "DetachingBar", "ShowCaption"},
+     {"KeepBeginGroupWhileExpanded"},
+     "TdxBarInPlaceSubItem"},
+    {"a control container without a control",
+     [](TForm* form) { MakeItem<TdxBarControlContainerItem>(form, false); },
+     {"Control"},
+     {"Category"},
+     "TdxBarControlContainerItem"},
+    {"a new group stores its (empty) member list only",
+     [](TForm* form) { MakeManager(form, false)->AddGroup()->SetName(L"Group1"); },
+     {"Enabled", "Visible"},
+     {"Items"},
+     "TdxBarGroup"},
     {"a placed dock site's own colour while it takes its parent's",
      [](TForm* form) {
          TdxBarDockControl* site = MakeDockSite(form, false);

@@ -430,34 +430,11 @@ std::string DesignedBytes(const RoundTripRow& row) {
 }
 
 TEST_F(StoredControls, AStoredFormCutShortRaisesWhereverItEnds) {
-    for (const RoundTripRow& row : kRows) {
-        SCOPED_TRACE(row.what);
-        const std::string bytes = DesignedBytes(row);
-        std::vector<std::size_t> cuts{bytes.size() - 1};
-        for (std::size_t k = 1; k < 24; ++k) cuts.push_back(bytes.size() * k / 24);
-        for (std::size_t cut : cuts) {
-            std::wstring message;
-            EXPECT_TRUE(ReadRaises(bytes.substr(0, cut), message)) << "cut at " << cut << " of " << bytes.size();
-        }
-    }
+    testsupport::ExpectCutShortFormsRaise(kRows, DesignedBytes, ReadRaises);
 }
 
 TEST_F(StoredControls, ANameOfAValueTheTypeDoesNotHaveRaises) {
-    int checked = 0;
-    for (const RoundTripRow& row : kRows)
-        for (const auto& [property, text] : row.texts) {
-            SCOPED_TRACE(std::string(row.what) + " " + UTF8Encode(property));
-            std::string bytes = DesignedBytes(row);
-            const std::string name = UTF8Encode(std::wstring(text).substr(0, std::wstring(text).find(L',')));
-            const std::size_t at = bytes.find(std::string(1, static_cast<char>(name.size())) + name);
-            ASSERT_NE(at, std::string::npos);
-            bytes[at + name.size()] = '#';
-            std::wstring message;
-            EXPECT_TRUE(ReadRaises(bytes, message));
-            EXPECT_EQ(message, L"Invalid property value");
-            ++checked;
-        }
-    EXPECT_EQ(checked, 4);
+    EXPECT_EQ(testsupport::ExpectMisspeltNamesRaise(kRows, DesignedBytes, ReadRaises), 4);
 }
 
 // A value of another kind than the property's: a Boolean where a set, an

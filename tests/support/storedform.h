@@ -3,7 +3,9 @@
 // the components read with it are still loading. WriteStored and ReadStored
 // take a root's stored form to bytes and back through the class library's
 // component writer and reader. A program registers the form's class
-// (RegisterClasses) before it reads one.
+// (RegisterClasses) before it reads one. ExpectCutShortFormsRaise and
+// ExpectMisspeltNamesRaise run the bad-input cases over a program's table
+// of stored-form rows.
 #pragma once
 
 #include "platform/controls/forms.h"
@@ -17,6 +19,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -52,11 +55,13 @@ inline void ReadStored(const std::string& bytes, TComponent* root) {
     stream.ReadComponent(root);
 }
 
-// The stored value of one published property of instance: a plain value's
-// bytes, or for an owned object (a collection too) all that the object
-// stores. Empty, with found false, when instance publishes no property of
-// that name.
-inline std::string PublishedBytes(TPersistent* instance, const std::wstring& name, bool& found) {
+// The stored value of one published property of instance (or, with
+// defined, of a property it declares beyond its published ones): a plain
+// value's bytes, or for an owned object (a collection too) all that the
+// object stores. Empty, with found false, when instance declares no
+// property of that name.
+inline std::string PublishedBytes(TPersistent* instance, const std::wstring& name, bool& found,
+                                  bool defined = false) {
     class TFinder : public TFiler {
     public:
         explicit TFinder(const std::wstring& name) : TFiler(nullptr), name_(name) {}
@@ -76,7 +81,10 @@ inline std::string PublishedBytes(TPersistent* instance, const std::wstring& nam
         TWriterProc write_;
         TPersistent* object_ = nullptr;
     } finder(name);
-    instance->DefinePublishedProperties(finder);
+    if (defined)
+        instance->DefineProperties(finder);
+    else
+        instance->DefinePublishedProperties(finder);
     found = finder.found_;
     TMemoryStream stream;
     {
@@ -100,6 +108,15 @@ inline std::string StoredValue(TPersistent* instance, const std::wstring& name) 
     return bytes;
 }
 
+// The stored value of a property instance declares beyond its published
+// ones, a failure when it declares none of that name.
+inline std::string DefinedValue(TPersistent* instance, const std::wstring& name) {
+    bool found = false;
+    std::string bytes = PublishedBytes(instance, name, found, true);
+    EXPECT_TRUE(found) << "no defined property " << UTF8Encode(name);
+    return bytes;
+}
+
 // Reads bytes into root: true when the reader raised (its message in
 // message), and then no component of root is left loading.
 inline bool ReadRaises(const std::string& bytes, TComponent* root, std::wstring& message) {
@@ -112,6 +129,48 @@ inline bool ReadRaises(const std::string& bytes, TComponent* root, std::wstring&
         return true;
     }
     return false;
+}
+
+// Every row's stored form (bytes(row)), cut short without its last byte
+// and at 23 points evenly between, raises when read (raises(bytes, message)
+// answers whether the read raised). A row has a name, what.
+template <class Rows, class Bytes, class Raises>
+void ExpectCutShortFormsRaise(const Rows& rows, const Bytes& bytes, const Raises& raises) {
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string whole = bytes(row);
+        ASSERT_GT(whole.size(), 40u);
+        std::vector<std::size_t> cuts{whole.size() - 1};
+        for (std::size_t k = 1; k < 24; ++k) cuts.push_back(whole.size() * k / 24);
+        for (std::size_t cut : cuts) {
+            std::wstring message;
+            EXPECT_TRUE(raises(whole.substr(0, cut), message)) << "cut at " << cut << " of " << whole.size();
+        }
+    }
+}
+
+// Each enumeration or set value a row stores (its texts: property and
+// stored text, a set's members joined by ","), its first name spelt wrong
+// in the row's stored form, raises "Invalid property value" when read.
+// Answers the number of values checked.
+template <class Rows, class Bytes, class Raises>
+int ExpectMisspeltNamesRaise(const Rows& rows, const Bytes& bytes, const Raises& raises) {
+    int checked = 0;
+    for (const auto& row : rows)
+        for (const auto& [property, text] : row.texts) {
+            SCOPED_TRACE(std::string(row.what) + " " + UTF8Encode(property));
+            std::string stored = bytes(row);
+            const std::string name = UTF8Encode(std::wstring(text).substr(0, std::wstring(text).find(L',')));
+            const std::size_t at = stored.find(std::string(1, static_cast<char>(name.size())) + name);
+            EXPECT_NE(at, std::string::npos);
+            if (at == std::string::npos) continue;
+            stored[at + name.size()] = '#';
+            std::wstring message;
+            EXPECT_TRUE(raises(stored, message));
+            EXPECT_EQ(message, L"Invalid property value");
+            ++checked;
+        }
+    return checked;
 }
 
 }  // namespace testsupport
