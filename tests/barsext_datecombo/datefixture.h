@@ -5,7 +5,7 @@
 // navigator's cells and the messages a mouse would send.
 #pragma once
 
-#include "../barsext_combos/combofixture.h"
+#include "../support/combofixture.h"
 #include "../support/screenpoints.h"
 
 #include "platform/rtl/dateutils.h"

@@ -9,7 +9,7 @@
 // unit with the container item control; and the windows and GDI objects the
 // menu leaves behind.
 #include "../support/testbar.h"
-#include "itembars.h"
+#include "../support/itembars.h"
 #include "../support/barsextenvironment.h"
 #include "../support/handlescheck.h"
 
