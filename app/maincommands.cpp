@@ -127,7 +127,7 @@ const std::vector<TMainCommand>& MainCommands() {
          .Quick = {Q::Edit, 3}, .Glyph = L"ActionDelete",
          .Places = {LineAt(B::EditMenu, 90), At(B::FileToolbar, 130, L"Del"), At(B::ContextPopup, 50)}},
         {.Name = L"ActionSelectAll", .Caption = L"&Select All", .Category = L"Editing", .Stored = 7, .Key = L"Ctrl+A",
-         .Run = Guarded<&TMainForm::ActionSelectAllExecute>, .Enable = E::HasAudio,
+         .Run = Guarded<&TMainForm::ActionSelectAllExecute>, .Edit = D::Stop, .Enable = E::HasAudio,
          .Places = {LineAt(B::EditMenu, 50), At(B::ContextPopup, 90), At(B::SelectPopup, 40)}},
         {.Name = L"ActionSelectToStart", .Caption = L"Select To Start", .Category = L"Editing", .Stored = 8,
          .Key = L"Shift+Home", .Run = Guarded<&TMainForm::ActionSelectToStartExecute>, .Edit = D::Stop,

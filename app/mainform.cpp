@@ -670,7 +670,6 @@ bool TMainForm::ActionEditID3Execute() {
 }
 
 void TMainForm::ActionSelectAllExecute() {
-    StopPlayback();
     IAudioEditor2Position& pos = editor_->GetPosition();
     pos.SetSelectionActive(true);
     pos.SetSelectionStart(0);

@@ -290,7 +290,7 @@ TEST_F(BarRefreshTest, AFloatingToolbarFitsAButtonHiddenOrShownThroughAddOrRemov
     const auto clickStopsEntry = [&] {
         TRect mark = window->GetMarkScreenRect();
         ASSERT_FALSE(IsRectEmpty(&mark)) << "the floating toolbar shows no mark";
-        ASSERT_TRUE(ClickAt(POINT{(mark.left + mark.right) / 2, (mark.top + mark.bottom) / 2}));
+        ASSERT_TRUE(ClickAt(Centre(mark)));
         TdxBarDesignController* controller = dxBarDesignController();
         ASSERT_TRUE(PumpUntil([&] { return controller->QuickPopup != nullptr; })) << "the mark opens its popup";
         TdxBarPopupControl* popup = controller->QuickPopup;
@@ -503,7 +503,7 @@ TEST_F(BarRefreshTest, ARenamedFloatingToolbarPaintsItsNewCaption) {
     };
     const RECT strip = captionStrip();
     ASSERT_GT(strip.bottom - strip.top, 6) << "the floating toolbar has no caption";
-    ASSERT_TRUE(testsupport::StaysOnTopAt(window->Handle(), POINT{(strip.left + strip.right) / 2, (strip.top + strip.bottom) / 2}))
+    ASSERT_TRUE(testsupport::StaysOnTopAt(window->Handle(), Centre(strip)))
         << "the caption is covered";
     const std::vector<COLORREF> before = ScreenPixels(strip);
 
@@ -553,7 +553,7 @@ TEST_F(BarRefreshTest, ARenamedFloatingToolbarPaintsItsNewCaption) {
     })) << "Transport does not float";
     ASSERT_TRUE(testsupport::PumpUntilIdle());
     const RECT again = captionStrip();
-    ASSERT_TRUE(testsupport::StaysOnTopAt(window->Handle(), POINT{(again.left + again.right) / 2, (again.top + again.bottom) / 2}))
+    ASSERT_TRUE(testsupport::StaysOnTopAt(window->Handle(), Centre(again)))
         << "the caption is covered";
     const std::vector<COLORREF> renamed = ScreenPixels(again);
     transport->SetCaption(L"Playing");

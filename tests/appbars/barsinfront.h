@@ -13,6 +13,7 @@
 #include "platform/controls/forms.h"
 #include "platform/rtl/sysutils.h"
 #include "tests/support/realinput.h"
+#include "tests/support/screenpoints.h"
 #include "ui/bars/customize/dxBarCustForm.h"
 #include "ui/bars/manager/dxBarControl.h"
 #include "ui/bars/manager/dxBarItemControl.h"
@@ -23,13 +24,8 @@
 
 namespace barsinfront {
 
-inline TPoint Centre(const TRect& r) { return TPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
-
-// The screen point of a client point of control.
-inline POINT ScreenOf(TControl* control, const TPoint& client) {
-    const TPoint p = control->ClientToScreen(client);
-    return POINT{p.x, p.y};
-}
+using testsupport::Centre;
+using testsupport::ScreenOf;
 
 // The screen centre of link's control in its bar window.
 inline POINT LinkCentre(TdxBarItemLink* link) {

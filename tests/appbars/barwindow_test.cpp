@@ -325,8 +325,7 @@ TEST_F(BarWindowTest, AHoverThatEndsLeavesNoHotLookBehind) {
         TdxBarItemLink* link = LinkOf(bars().Bar(c.Bar)->ItemLinks(), c.Caption);
         ASSERT_TRUE(link && link->Control());
         const TRect r = link->ItemRect();
-        const TPoint p = link->GetBarControl()->ClientToScreen(TPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
-        ASSERT_TRUE(testsupport::MovePointerTo(POINT{p.x, p.y}));
+        ASSERT_TRUE(testsupport::MovePointerTo(ScreenOf(link->GetBarControl(), Centre(r))));
         ASSERT_TRUE(PumpUntil([&] { return link->Control() && link->Control()->IsDrawnSelected(); }))
             << "the pointer over the button does not select it";
         EXPECT_TRUE(testsupport::PumpUntilFadesEnd()) << "the fade into the hot look did not end";

@@ -12,6 +12,7 @@
 #include "../support/dibprobe.h"
 #include "../support/handlescheck.h"
 #include "../support/realinput.h"
+#include "../support/screenpoints.h"
 #include "../support/testsupport.h"
 
 #include "platform/controls/forms.h"
@@ -102,13 +103,8 @@ void SendKey(TCustomdxBarControl* bar, WORD key, bool shift = false, bool ctrl =
 
 LPARAM ClientPoint(const TPoint& p) { return MAKELPARAM(p.x, p.y); }
 
-TPoint Middle(const TRect& r) { return TPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
-
-POINT ScreenOf(TCustomdxBarControl* bar, const TPoint& p) {
-    POINT screen{p.x, p.y};
-    ClientToScreen(bar->Handle(), &screen);
-    return screen;
-}
+using testsupport::Centre;
+using testsupport::ScreenOf;
 
 }  // namespace
 
@@ -256,7 +252,7 @@ struct PointerOver {
 TEST(BarInput, APressAndReleaseClickOnceAndADoubleClickWithoutItsOwnHandlingIsASecondPress) {
     InputFixture f;
     TObjectPtr<TTestBar> bar(f.NewInputBar({L"&Open", L"&Save"}));
-    const TPoint p = Middle(f.Control(0)->GetItemRect());
+    const TPoint p = Centre(f.Control(0)->GetItemRect());
     const PointerOver over(bar.get(), p);
     ASSERT_TRUE(over.ok);
     ASSERT_FALSE(f.Control(0)->HandlesDblClick());
@@ -329,7 +325,7 @@ TEST(BarInput, AClickNeverActivatesABarWindow) {
     EXPECT_EQ(SendMessageW(bar->Handle(), WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(f.form->Handle()),
                            MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN)),
               MA_NOACTIVATE);
-    const PointerOver over(bar.get(), Middle(f.Control(0)->GetItemRect()));
+    const PointerOver over(bar.get(), Centre(f.Control(0)->GetItemRect()));
     ASSERT_TRUE(over.ok);
     ASSERT_TRUE(testsupport::PressLeftButton(true));
     ASSERT_TRUE(testsupport::PressLeftButton(false));

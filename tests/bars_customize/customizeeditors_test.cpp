@@ -326,7 +326,7 @@ TEST(SubMenuEditor, ADragOverTheEditorOpensTheMenuForAnItemItTakes) {
         const int count = links->Count();
         const TRect e = WindowRect(editor->Handle());
         const POINT overEditor{(e.left + e.right) / 2, (e.top + e.bottom) / 2};
-        const POINT start = ScreenPoint(Window(f.tools), Centre(f.tools->ItemLinks()->GetItem(0)->ItemRect()));
+        const POINT start = ScreenOf(Window(f.tools), Centre(f.tools->ItemLinks()->GetItem(0)->ItemRect()));
         SetCursorPos(start.x, start.y);
         auto moveTo = [&f](std::function<POINT()> where) -> TScript::Step {
             return [&f, where] {

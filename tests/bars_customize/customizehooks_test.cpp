@@ -52,7 +52,7 @@ struct DialogFixture : Fixture {
         const TRect r = LinkRect(bar, link);
         TPoint p = Centre(r);
         if (dx > 0) p.x = r.right - dx;
-        return ScreenPoint(Window(bar), p);
+        return ScreenOf(Window(bar), p);
     }
     TdxBarItemLink* Link(TdxBar* bar, int index) { return bar->ItemLinks()->GetItem(index); }
     TdxBarEdit* edit = nullptr;

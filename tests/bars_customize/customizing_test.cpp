@@ -251,7 +251,7 @@ TEST(CustomizingPresses, ALeftOrRightPressSelectsTheLinkOnlyWhileCustomizing) {
     TdxBarItemLink* first = f.Link(f.effects, 0);
     TdxBarItemLink* second = f.Link(f.effects, 1);
     const auto pressAt = [&](TdxBarItemLink* link, int button) {
-        if (!testsupport::MovePointerTo(ScreenPoint(window, Centre(link->Control()->GetItemRect())))) return false;
+        if (!testsupport::MovePointerTo(ScreenOf(window, Centre(link->Control()->GetItemRect())))) return false;
         const bool pressed = testsupport::PressButton(button, true) && testsupport::PressButton(button, false);
         EXPECT_TRUE(PumpApplicationUntilIdle());
         return pressed;

@@ -73,7 +73,7 @@ struct DragFixture : customizing_fixture::NoCustomizeDialog, Fixture {
     // The screen point at (fx, fy) of the way across link's rectangle.
     POINT At(TdxBar* bar, int index, double fx, double fy = 0.5) {
         const TRect r = LinkRect(bar, index);
-        return ScreenPoint(Window(bar), TPoint{r.left + static_cast<int>((r.right - r.left) * fx),
+        return ScreenOf(Window(bar), TPoint{r.left + static_cast<int>((r.right - r.left) * fx),
                                                r.top + static_cast<int>((r.bottom - r.top) * fy)});
     }
     POINT OffEveryBar() {
@@ -137,7 +137,7 @@ TEST(DragAndDrop, EachPathEndsInItsLayoutWithItsCursor) {
             const TRect r = f.LinkRect(f.effects, 1);
             const int gap = Window(f.effects)->GetSeparatorSize();
             const int x = nearStart ? r.left - gap + 1 : r.left - 1;
-            return ScreenPoint(Window(f.effects), TPoint{x, (r.top + r.bottom) / 2});
+            return ScreenOf(Window(f.effects), TPoint{x, (r.top + r.bottom) / 2});
         };
     };
     const Case cases[] = {
@@ -340,7 +340,7 @@ TEST(DragAndDrop, ASubItemOverItsOwnMenuOrAMenuBelowItCannotBeDropped) {
         TdxBarItemLink* dragged = c.other ? f.Link(f.effects, 0) : c.fromMenuBar ? fileLink : nullptr;
         TdxBarItem* item = c.other ? dragged->Item() : f.file;
         const POINT start =
-            c.other ? f.At(f.effects, 0, 0.5) : ScreenPoint(Window(f.menu), Centre(f.LinkRect(f.menu, 0)));
+            c.other ? f.At(f.effects, 0, 0.5) : ScreenOf(Window(f.menu), Centre(f.LinkRect(f.menu, 0)));
         SetCursorPos(start.x, start.y);
 
         // The shown menu window of links and the screen point at (0.5, fy)
@@ -360,7 +360,7 @@ TEST(DragAndDrop, ASubItemOverItsOwnMenuOrAMenuBelowItCannotBeDropped) {
         TdxBarItemLinks* target = c.nested ? more->ItemLinks() : f.file->ItemLinks();
         std::vector<TScript::Step> steps{
             f.MoveTo([&] {
-                POINT p = ScreenPoint(Window(f.menu), Centre(f.LinkRect(f.menu, 0)));
+                POINT p = ScreenOf(Window(f.menu), Centre(f.LinkRect(f.menu, 0)));
                 p.x += 2;
                 return p;
             }),
@@ -664,7 +664,7 @@ TEST(EditResizing, TheSizingCursorShowsOnlyOverTheSevenPixelEdges) {
     const Case cases[] = {{r.right - 1, true}, {r.right - 7, true}, {r.right - 8, false},
                           {r.left, true},      {r.left + 6, true},  {r.left + 7, false}};
     for (const Case& c : cases) {
-        const POINT p = ScreenPoint(f.window, TPoint{c.x, y});
+        const POINT p = ScreenOf(f.window, TPoint{c.x, y});
         SetCursorPos(p.x, p.y);
         SetCursor(CursorOf(crDefault));
         SendMessageW(f.window->Handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(f.window->Handle()),
@@ -711,7 +711,7 @@ TEST(EditResizing, TheReleaseSetsTheUserWidthDownToTheMinimumAndALostCaptureNoth
         const TRect before = f.Rect();
         const int minWidth = control->GetMinWidth();
         const int x = before.right - 2;
-        const POINT p = ScreenPoint(f.window, TPoint{x, before.top + 2});
+        const POINT p = ScreenOf(f.window, TPoint{x, before.top + 2});
         SetCursorPos(p.x, p.y);
         f.Send(WM_LBUTTONDOWN, x);
         EXPECT_EQ(GetCapture(), f.window->Handle()) << c.name;

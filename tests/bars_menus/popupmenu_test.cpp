@@ -10,6 +10,7 @@
 #include "../support/barsenvironment.h"
 #include "../support/handlescheck.h"
 #include "../support/realinput.h"
+#include "../support/screenpoints.h"
 
 #include "platform/controls/forms.h"
 #include "platform/rtl/scopeguard.h"
@@ -488,9 +489,8 @@ TEST(PopupDropDown, ARightClickInTheDropDownMenuRunsNothing) {
     menu->UpdateLayout();
     TdxBarItemLink* target = menu->ItemLinks()->GetVisibleItem(0);
     const TRect& row = target->ItemRect();
-    const TPoint p{(row.left + row.right) / 2, (row.top + row.bottom) / 2};
-    const TPoint screen = menu->ClientToScreen(p);
-    ASSERT_TRUE(testsupport::MovePointerTo(POINT{screen.x, screen.y}));
+    const TPoint p = testsupport::Centre(row);
+    ASSERT_TRUE(testsupport::MovePointerTo(testsupport::ScreenOf(menu, p)));
     SendMessageW(menu->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
     ASSERT_TRUE(testsupport::PumpUntil([&] { return menu->GetSelectedControl() == target->Control(); }, 5000));
     TcxObjectLife alive(menu);
@@ -517,12 +517,11 @@ TEST(PopupDropDown, WithTheDropDownDisabledOrWithoutAMenuNothingOpens) {
 
 namespace {
 
-TPoint Centre(const TRect& r) { return TPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+using testsupport::Centre;
 
 // A press and release of the real left button at the client point p of bar.
 void ClickAt(TCustomdxBarControl* bar, TPoint p) {
-    const TPoint screen = bar->ClientToScreen(p);
-    ASSERT_TRUE(testsupport::MovePointerTo(POINT{screen.x, screen.y}));
+    ASSERT_TRUE(testsupport::MovePointerTo(testsupport::ScreenOf(bar, p)));
     ASSERT_TRUE(testsupport::PressLeftButton(true));
     ASSERT_TRUE(testsupport::PressLeftButton(false));
     EXPECT_TRUE(testsupport::PumpUntilIdle());

@@ -10,6 +10,7 @@
 #include "../support/dibprobe.h"
 #include "../support/handlescheck.h"
 #include "../support/realinput.h"
+#include "../support/screenpoints.h"
 
 #include "platform/rtl/scopeguard.h"
 #include "ui/bars/core/dxBarStrs.h"
@@ -73,12 +74,9 @@ int TextPixels(TdxBarSubMenuControl* menu, const testsupport::TDib& dib, const T
     return count;
 }
 
-TPoint Middle(const TRect& r) { return TPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 LPARAM ClientPoint(const TPoint& p) { return MAKELPARAM(p.x, p.y); }
-POINT ScreenOf(TCustomdxBarControl* bar, const TPoint& p) {
-    const TPoint s = bar->ClientToScreen(p);
-    return POINT{s.x, s.y};
-}
+using testsupport::Centre;
+using testsupport::ScreenOf;
 
 struct MenuInputFixture : Fixture {
     MenuInputFixture() {
@@ -297,7 +295,7 @@ TEST(SubMenuMouse, AMenuOpenedUnderTheRestingCursorSelectsNothingUntilTheMouseMo
     // Where the menu's second row will lie, found by a first opening.
     TdxBarSubMenuControl* probe = MenuInputFixture::OpenAt(file, 200, 150);
     const TRect row = file->ItemLinks()->GetVisibleItem(1)->ItemRect();
-    const POINT resting = ScreenOf(probe, Middle(row));
+    const POINT resting = ScreenOf(probe, Centre(row));
     probe->CloseUp(dxBarCloseUpWithoutChoice);
     ASSERT_TRUE(testsupport::MovePointerTo(resting));
 
@@ -346,7 +344,7 @@ TEST(SubMenuMouse, ARightClickRunsARowOfAContextMenuAndOfItsSubMenusButNotOfADro
         menu->UpdateLayout();
         TdxBarItemLink* target = menu->ItemLinks()->GetVisibleItem(0);
         const std::wstring caption = target->Caption();
-        const TPoint p = Middle(target->ItemRect());
+        const TPoint p = Centre(target->ItemRect());
         ASSERT_TRUE(testsupport::MovePointerTo(ScreenOf(menu, p)));
         SendMessageW(menu->Handle(), WM_MOUSEMOVE, 0, ClientPoint(p));
         ASSERT_TRUE(testsupport::PumpUntil([&] { return menu->GetSelectedControl() == target->Control(); }, 5000));
@@ -377,7 +375,7 @@ TEST(SubMenuMouse, ADoubleClickOnTheOpenerOfACollapsedMenuExpandsIt) {
     ASSERT_EQ(bar->GetSelectedControl(), opener);
     TRect r{};
     bar->GetControlRect(opener, r);
-    const TPoint p = Middle(r);
+    const TPoint p = Centre(r);
     ASSERT_TRUE(testsupport::MovePointerTo(ScreenOf(bar.get(), p)));
     SendMessageW(bar->Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, ClientPoint(p));
     ASSERT_EQ(menu, MenuInputFixture::MenuOf(edit)) << "the menu stays open";
@@ -394,7 +392,7 @@ TEST(SubMenuMouse, ARightPressOnAnUnselectedRowOfAContextMenuRunsItOnTheRelease)
     TdxBarSubMenuControl* menu = MenuInputFixture::OpenAt(file, 200, 150);
     ASSERT_NE(nullptr, menu);
     TdxBarItemLink* target = menu->ItemLinks()->GetVisibleItem(0);
-    const TPoint p = Middle(target->ItemRect());
+    const TPoint p = Centre(target->ItemRect());
     ASSERT_TRUE(testsupport::MovePointerTo(ScreenOf(menu, p)));
     SendMessageW(menu->Handle(), WM_MOUSEMOVE, 0, ClientPoint(p));
     ASSERT_TRUE(testsupport::PumpUntil([&] { return menu->GetSelectedControl() == target->Control(); }, 5000));
@@ -424,7 +422,7 @@ TEST(SubMenuMouse, TheDetachCaptionCountsAsClientAreaAndIsSelectedUnderTheCursor
     ASSERT_NE(nullptr, menu);
     ASSERT_TRUE(menu->IsDetachable());
     const TRect window = menu->GetWindowRect();
-    const TPoint middle = Middle(menu->GetDetachCaptionRect());
+    const TPoint middle = Centre(menu->GetDetachCaptionRect());
     const POINT screen{window.left + middle.x, window.top + middle.y};
     EXPECT_EQ(HTCLIENT, SendMessageW(menu->Handle(), WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)));
     EXPECT_NE(HTCLIENT, SendMessageW(menu->Handle(), WM_NCHITTEST, 0, MAKELPARAM(window.left, window.bottom - 1)))
@@ -498,7 +496,7 @@ TEST(SubMenuScrolling, TheCursorRestingOnTheBottomButtonScrollsARowPerTickUntilT
 
     TRect button{};
     painter->SubMenuGetScrollButtonRect(menu, true, button);
-    ASSERT_TRUE(testsupport::MovePointerTo(ScreenOf(menu, Middle(button))));
+    ASSERT_TRUE(testsupport::MovePointerTo(ScreenOf(menu, Centre(button))));
     ASSERT_TRUE(testsupport::PumpUntil([&] { return menu->IsScrolling(); }, 5000));
     // One message at a time, so that every tick's step is seen.
     std::vector<int> tops{menu->TopIndex()};
@@ -664,7 +662,7 @@ TEST(SubMenuScrolling, RowsUnderScrollButtonsDrawnOverThemAreNotShown) {
     for (const auto& c : cases) {
         TdxBarItemLink* link = links->GetVisibleItem(c.index);
         ASSERT_FALSE(IsRectEmpty(&link->ItemRect())) << c.name << ": laid out";
-        TdxBarItemControl* hit = menu->ItemControlAtPoint(Middle(link->ItemRect()));
+        TdxBarItemControl* hit = menu->ItemControlAtPoint(Centre(link->ItemRect()));
         EXPECT_EQ(hit, c.shown ? link->Control() : nullptr) << c.name;
         EXPECT_EQ(menu->BarViewInfo()->ContainsControl(link->Control()), c.shown) << c.name;
     }
@@ -799,7 +797,7 @@ TEST(SubMenuExpandMark, TheMarkUnderTheMouseShowsItsHintAndAClickOnItExpands) {
     EXPECT_EQ(mark.top, menu->ContentRect().bottom) << "the rows end where the mark begins";
     const TRect& lastRow = menu->ItemLinks()->GetVisibleItem(1)->ItemRect();
     EXPECT_LE(lastRow.bottom, mark.top) << "the mark lies below the rows";
-    const TPoint p = Middle(mark);
+    const TPoint p = Centre(mark);
     ASSERT_TRUE(testsupport::MovePointerTo(ScreenOf(menu, p)));
     SendMessageW(menu->Handle(), WM_MOUSEMOVE, 0, ClientPoint(p));
     ASSERT_EQ(1, menu->GetMarkDrawState());

@@ -723,18 +723,18 @@ TEST(MenuBarButtons, TheCloseButtonFiresOnlyForAReleaseInsideIt) {
     ASSERT_GT(close.right - close.left, 0);
 
     // Pressed, moved off, moved back, moved off and released outside.
-    ASSERT_TRUE(testsupport::MovePointerTo(ScreenPoint(window, Centre(close))));
+    ASSERT_TRUE(testsupport::MovePointerTo(ScreenOf(window, Centre(close))));
     ASSERT_TRUE(testsupport::PressLeftButton(true));
     EXPECT_TRUE(PumpApplicationUntilIdle());
     EXPECT_EQ(window->MDIButtonDrawState(2), 4);
     const TPoint outside{close.left - 40, Centre(close).y};
-    ASSERT_TRUE(testsupport::MovePointerTo(ScreenPoint(window, outside)));
+    ASSERT_TRUE(testsupport::MovePointerTo(ScreenOf(window, outside)));
     EXPECT_TRUE(PumpApplicationUntilIdle());
     EXPECT_EQ(window->MDIButtonDrawState(2), 3);
-    ASSERT_TRUE(testsupport::MovePointerTo(ScreenPoint(window, Centre(close))));
+    ASSERT_TRUE(testsupport::MovePointerTo(ScreenOf(window, Centre(close))));
     EXPECT_TRUE(PumpApplicationUntilIdle());
     EXPECT_EQ(window->MDIButtonDrawState(2), 4) << "pressed again under the cursor";
-    ASSERT_TRUE(testsupport::MovePointerTo(ScreenPoint(window, outside)));
+    ASSERT_TRUE(testsupport::MovePointerTo(ScreenOf(window, outside)));
     EXPECT_TRUE(PumpApplicationUntilIdle());
     ASSERT_TRUE(testsupport::PressLeftButton(false));
     EXPECT_TRUE(PumpApplicationUntilIdle());
@@ -771,10 +771,10 @@ TEST(MenuBarButtons, AClickOnRestoreSendsTheCommandToTheActiveChild) {
     window->GetMDIButtonRect(1, restore);
 
     // A press on minimize released over restore sends nothing.
-    ASSERT_TRUE(testsupport::MovePointerTo(ScreenPoint(window, Centre(minimize))));
+    ASSERT_TRUE(testsupport::MovePointerTo(ScreenOf(window, Centre(minimize))));
     ASSERT_TRUE(testsupport::PressLeftButton(true));
     EXPECT_TRUE(PumpApplicationUntilIdle());
-    ASSERT_TRUE(testsupport::MovePointerTo(ScreenPoint(window, Centre(restore))));
+    ASSERT_TRUE(testsupport::MovePointerTo(ScreenOf(window, Centre(restore))));
     ASSERT_TRUE(testsupport::PressLeftButton(false));
     EXPECT_TRUE(PumpApplicationUntilIdle());
     EXPECT_TRUE(child->commands.empty());
@@ -855,13 +855,13 @@ TEST(MenuBarButtons, HotTrackingTheMDIButtonsFadesThem) {
     ASSERT_NE(fader, nullptr);
     // Each fade makes one pair of images from the painter; the pointer
     // starts away from the buttons.
-    ASSERT_TRUE(testsupport::MovePointerTo(ScreenPoint(window, TPoint{2, window->ClientHeight() + 40})));
+    ASSERT_TRUE(testsupport::MovePointerTo(ScreenOf(window, TPoint{2, window->ClientHeight() + 40})));
     EXPECT_TRUE(PumpApplicationUntilIdle());
     painter.imagePairs = 0;
-    ASSERT_TRUE(testsupport::MovePointerTo(ScreenPoint(window, Centre(minimize))));
+    ASSERT_TRUE(testsupport::MovePointerTo(ScreenOf(window, Centre(minimize))));
     ASSERT_TRUE(PumpApplicationUntil([&] { return window->MDIButtonDrawState(0) == 2; }));
     EXPECT_EQ(painter.imagePairs, 1) << "the hot button fades in";
-    ASSERT_TRUE(testsupport::MovePointerTo(ScreenPoint(window, Centre(restore))));
+    ASSERT_TRUE(testsupport::MovePointerTo(ScreenOf(window, Centre(restore))));
     ASSERT_TRUE(PumpApplicationUntil([&] { return window->MDIButtonDrawState(1) == 2; }));
     EXPECT_EQ(window->MDIButtonDrawState(0), 0);
     EXPECT_GE(painter.imagePairs, 2) << "the new hot button fades in (the old one fades out)";

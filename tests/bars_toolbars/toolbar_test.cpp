@@ -70,7 +70,7 @@ void PressKeys(const std::vector<WORD>& keys) {
 
 // WM_NCHITTEST at a client point: the answer and the toolbar's HitTest.
 std::pair<LRESULT, int> HitTestAt(TdxBarControl* window, const TPoint& client) {
-    const POINT p = ScreenPoint(window, client);
+    const POINT p = ScreenOf(window, client);
     const LRESULT answer = SendMessageW(window->Handle(), WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y));
     return {answer, window->HitTest()};
 }
@@ -239,8 +239,8 @@ TEST(ToolbarCursor, TheGripOfADockableToolbarShowsTheMoveCursor) {
         const TRect button = f.LinkRect(f.effects, 0);
         const TPoint p = c.overGrip ? TPoint{-2, Centre(button).y} : Centre(button);
         // From elsewhere on the form, so that the pointer enters the point.
-        ASSERT_TRUE(testsupport::MovePointerTo(ScreenPoint(window, TPoint{Centre(button).x, 200})));
-        ASSERT_TRUE(testsupport::MovePointerTo(ScreenPoint(window, p)));
+        ASSERT_TRUE(testsupport::MovePointerTo(ScreenOf(window, TPoint{Centre(button).x, 200})));
+        ASSERT_TRUE(testsupport::MovePointerTo(ScreenOf(window, p)));
         const HCURSOR expected = c.sizeAll ? Screen->Cursors(crSizeAll) : LoadCursorW(nullptr, IDC_ARROW);
         EXPECT_TRUE(PumpApplicationUntil([&] { return GetCursor() == expected; }))
             << "the cursor is " << GetCursor();
@@ -335,7 +335,7 @@ TEST(ToolbarMouse, APressOnAMenuBarEntryOpensItsMenuBelowIt) {
     ASSERT_TRUE(f.Activate());
     TdxBarControl* window = Window(f.menu);
     const TRect entry = f.LinkRect(f.menu, 0);
-    ASSERT_TRUE(testsupport::MovePointerTo(ScreenPoint(window, Centre(entry))));
+    ASSERT_TRUE(testsupport::MovePointerTo(ScreenOf(window, Centre(entry))));
     ASSERT_TRUE(testsupport::PressLeftButton(true));
     ASSERT_TRUE(testsupport::PressLeftButton(false));
     auto* menu = dynamic_cast<TdxBarSubMenuControl*>(window->ChildBarControl());
@@ -344,7 +344,7 @@ TEST(ToolbarMouse, APressOnAMenuBarEntryOpensItsMenuBelowIt) {
         return menu && menu->HandleAllocated() && IsWindowVisible(menu->Handle());
     }));
     const TRect bounds = menu->GetWindowRect();
-    const POINT entryBottomLeft = ScreenPoint(window, TPoint{entry.left, entry.bottom});
+    const POINT entryBottomLeft = ScreenOf(window, TPoint{entry.left, entry.bottom});
     EXPECT_NEAR(bounds.top, entryBottomLeft.y, 1);
     EXPECT_NEAR(bounds.left, entryBottomLeft.x, 1);
     EXPECT_EQ(GetForegroundWindow(), f.form->Handle());
@@ -498,7 +498,7 @@ TEST(ToolbarMark, AShortenedToolbarHidesLinksBehindAMarkThatHotTracksAndOpensIts
     EXPECT_GT(hidden, 0) << "some links stay behind the mark";
     TRect mark{};
     window->GetMarkRect(mark);
-    ASSERT_TRUE(testsupport::MovePointerTo(ScreenPoint(window, Centre(mark))));
+    ASSERT_TRUE(testsupport::MovePointerTo(ScreenOf(window, Centre(mark))));
     ASSERT_TRUE(PumpApplicationUntil([&] { return window->GetMarkDrawState() == 1; }));
     TdxBarDesignController* controller = dxBarDesignController();
     ASSERT_TRUE(testsupport::PressLeftButton(true));
@@ -680,7 +680,7 @@ TEST(ToolbarLife, AToolbarWhoseWindowIsMadeAgainLeavesTheKeyboardModeAndTheMouse
     Fixture f;
     ASSERT_TRUE(f.Activate());
     TdxBarControl* window = Window(f.transport);
-    ASSERT_TRUE(testsupport::MovePointerTo(ScreenPoint(window, Centre(f.LinkRect(f.transport, 1)))));
+    ASSERT_TRUE(testsupport::MovePointerTo(ScreenOf(window, Centre(f.LinkRect(f.transport, 1)))));
     ASSERT_TRUE(PumpApplicationUntil([&] { return f.manager->MouseTrackingBar() == window; }));
     window->SelectAndActivate(f.transport->ItemLinks()->GetItem(0)->Control());
     ASSERT_TRUE(window->IsActivated());

@@ -4,7 +4,7 @@
 // entries drawn into a 32-bit DIB, the colour dialog opened by a click on
 // the item and by the custom-colour button on a toolbar (scripted), and the
 // button's part and face.
-#include "combofixture.h"
+#include "../support/combofixture.h"
 
 #include "../support/barsextenvironment.h"
 #include "../support/menudriver.h"

@@ -4,7 +4,7 @@
 // image list's change and removal, heights, the "Select item" dialog driven
 // by calls posted to its modal loop), the unit's start and end with the
 // shared objects, and the windows and GDI objects left after many rounds.
-#include "combofixture.h"
+#include "../support/combofixture.h"
 
 #include "../support/handlescheck.h"
 

@@ -6,7 +6,7 @@
 // the number of rebuilds of that window.
 #pragma once
 
-#include "../barsext_items/itembars.h"
+#include "../support/itembars.h"
 #include "../support/dibprobe.h"
 #include "../support/testsupport.h"
 

@@ -6,7 +6,7 @@
 // and the windows and GDI objects left after many rounds.
 #include "datefixture.h"
 
-#include "../foundation_dates/formatfixture.h"
+#include "../support/formatfixture.h"
 #include "../support/handlescheck.h"
 #include "../support/menudriver.h"
 

@@ -5,7 +5,8 @@
 // navigator's cells and the messages a mouse would send.
 #pragma once
 
-#include "../barsext_combos/combofixture.h"
+#include "../support/combofixture.h"
+#include "../support/screenpoints.h"
 
 #include "platform/rtl/dateutils.h"
 #include "ui/barsext/items/dxBarDateCombo.h"
@@ -23,7 +24,7 @@ inline bool SameRect(const TRect& a, const TRect& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-inline TPoint Centre(const TRect& r) { return TPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+using testsupport::Centre;
 
 // The centre of the grid's cell (row, column).
 inline TPoint CellCentre(TdxBarDateNavigator* navigator, int row, int column) {

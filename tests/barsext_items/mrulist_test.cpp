@@ -10,7 +10,7 @@
 // registered by the unit with the container item control; and the windows and GDI objects the
 // menu leaves behind.
 #include "../support/testbar.h"
-#include "itembars.h"
+#include "../support/itembars.h"
 #include "../support/barsextenvironment.h"
 #include "../support/handlescheck.h"
 #include "../support/realinput.h"

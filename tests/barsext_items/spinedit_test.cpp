@@ -7,7 +7,7 @@
 // or a capture change, and a handler that frees the link during the press;
 // the stored numbers read back on another form, and stored infinities or NaN
 // refused; on a vertical toolbar a button in the item's place.
-#include "itembars.h"
+#include "../support/itembars.h"
 
 #include "platform/rtl/filer.h"
 #include "ui/bars/core/dxBarItemRegistry.h"

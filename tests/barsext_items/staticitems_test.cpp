@@ -8,7 +8,7 @@
 // bar upright); nothing repainted or corrected while loading; the three item
 // classes registered by the unit; and the windows and GDI objects left after
 // making, showing, spinning and freeing the items 50 times.
-#include "itembars.h"
+#include "../support/itembars.h"
 
 #include "../support/itemfixture.h"
 #include "../support/handlescheck.h"

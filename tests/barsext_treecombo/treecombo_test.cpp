@@ -10,6 +10,7 @@
 #include "../support/handlescheck.h"
 #include "../support/menudriver.h"
 #include "../support/realinput.h"
+#include "../support/screenpoints.h"
 
 #include "platform/rtl/filer.h"
 #include "platform/rtl/streams.h"
@@ -313,8 +314,7 @@ TEST(TreeViewCombo, StoredDropDownSizesOmitTheStartingSizeAndReadBackTheOthers) 
 // The drop-down window
 // ---------------------------------------------------------------------------
 
-// The centre of r.
-POINT Centre(const TRect& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+using testsupport::Centre;
 
 TRect OnScreen(HWND window, const TRect& relative) {
     RECT w{};

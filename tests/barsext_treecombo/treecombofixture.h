@@ -5,7 +5,7 @@
 // and the steps that focus the link's control and open its drop-down.
 #pragma once
 
-#include "../barsext_combos/combofixture.h"
+#include "../support/combofixture.h"
 #include "../support/realinput.h"
 
 #include "platform/controls/comctrls.h"

@@ -1,7 +1,7 @@
 // Date texts: the display text of a date editor, one-letter day names, smart
 // input, and the reading of typed dates in the locale's order and calendar.
 
-#include "tests/foundation_dates/formatfixture.h"
+#include "tests/support/formatfixture.h"
 
 #include "ui/foundation/dates/cxCalendarTables.h"
 #include "ui/foundation/dates/cxDateText.h"

@@ -1,7 +1,7 @@
 // The format controller: parsed formats, masks, display and currency
 // formats, its listeners and the messages of its window.
 
-#include "tests/foundation_dates/formatfixture.h"
+#include "tests/support/formatfixture.h"
 
 #include "tests/support/handlescheck.h"
 

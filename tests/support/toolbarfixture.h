@@ -11,6 +11,7 @@
 
 #include "../support/barsenvironment.h"
 #include "../support/realinput.h"
+#include "../support/screenpoints.h"
 #include "platform/controls/forms.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/rtl/sysutils.h"
@@ -122,12 +123,8 @@ inline ::testing::AssertionResult ActivateForm(TForm* form, TWinControl* target)
     return ::testing::AssertionSuccess();
 }
 
-inline POINT ScreenPoint(TdxBarControl* window, const TPoint& client) {
-    const TPoint p = window->ClientToScreen(client);
-    return POINT{p.x, p.y};
-}
-
-inline TPoint Centre(const TRect& r) { return TPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+using testsupport::Centre;
+using testsupport::ScreenOf;
 
 // A shown, activated form with the main window's kind of bars in its top
 // site: a menu bar ("&File" and "&Edit" with entries), a toolbar of large
@@ -204,7 +201,7 @@ struct Fixture {
     ::testing::AssertionResult Activate() { return ActivateForm(form.get(), target); }
     // A real click of the left button at the client point of a toolbar.
     ::testing::AssertionResult ClickAt(TdxBarControl* window, const TPoint& client) {
-        if (!testsupport::MovePointerTo(ScreenPoint(window, client)))
+        if (!testsupport::MovePointerTo(ScreenOf(window, client)))
             return ::testing::AssertionFailure() << "the pointer did not move";
         if (!testsupport::PressLeftButton(true) || !testsupport::PressLeftButton(false))
             return ::testing::AssertionFailure() << "the button did not go down and up";

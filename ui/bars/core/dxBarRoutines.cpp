@@ -1,6 +1,7 @@
 #include "ui/bars/core/dxBarRoutines.h"
 
 #include "platform/graphics/colors.h"
+#include "platform/graphics/gdiholders.h"
 #include "platform/rtl/binder.h"
 #include "platform/rtl/sysutils.h"
 #include "ui/foundation/core/cxClasses.h"
@@ -231,10 +232,8 @@ TRect dxBarMonitorBoundsAt(TPoint p) {
 }
 
 TColor dxBarGetNearestColor(TColor color) {
-    HDC dc = GetDC(nullptr);
-    const COLORREF nearest = GetNearestColor(dc, ColorToRGB(color));
-    ReleaseDC(nullptr, dc);
-    return static_cast<TColor>(nearest);
+    const TWindowDC screen(nullptr);
+    return static_cast<TColor>(GetNearestColor(screen.Get(), ColorToRGB(color)));
 }
 
 // ---------------------------------------------------------------------------

@@ -9,9 +9,11 @@
 #include "ui/bars/core/dxBarStoredValues.h"
 #include "ui/bars/core/dxBarStrs.h"
 #include "ui/bars/manager/dxBarButtonControls.h"
+#include "ui/bars/manager/dxBarControl.h"
 #include "ui/bars/manager/dxBarItemControl.h"
 #include "ui/bars/manager/dxBarManager.h"
 #include "ui/bars/manager/dxBarPopupMenu.h"
+#include "ui/bars/manager/dxBarSubMenuControl.h"
 #include "ui/foundation/core/dxCore.h"
 
 namespace {
@@ -182,6 +184,36 @@ void TdxBarButton::PaintStyleChanged() {
 void TdxBarButton::ClickIfAllowed() {
     if (GetEnabled() && dxBarIsCheckedStyle(buttonStyle_)) SetDown(!down_);
     TdxBarButtonLikeItem::ClickIfAllowed();
+}
+
+// The menu runs in the bar chain of the control's window, not in a loop of
+// its own: the control's window goes on handling the input meanwhile.
+void TdxBarButton::DropDown(TdxBarItemControl* control, int x, int y, bool byMouse) {
+    TdxBarCustomPopupMenu* menu = dropDownMenu_;
+    if (!menu || !control) return;
+    TCustomdxBarControl* bar = control->BarWindow();
+    menu->SetOwnerItemControl(control);
+    const TScopeGuard clearOwner([menu] { menu->SetOwnerItemControl(nullptr); });
+    TRect r{};
+    bar->GetItemScreenRect(control, r);
+    const bool beside = bar->IsMenuWindow() || bar->IsVertical();
+    const int width = beside ? r.right - r.left : 0;
+    const int height = beside ? 0 : r.bottom - r.top;
+    menu->PopupWithOwner(x, y, width, height, true, &r, false, nullptr);
+    TdxBarSubMenuControl* window = menu->GetSubMenuControl();
+    if (!window) return;
+    // The control learns that its menu closed, whatever closed it.
+    auto closed = window->OnCloseUp;
+    window->OnCloseUp = [closed, control](TObject* sender, std::uint8_t reason) {
+        if (auto* button = dynamic_cast<TdxBarButtonControl*>(control); button && button->MenuOpen) {
+            button->MenuOpen = false;
+            button->Repaint();
+        }
+        if (closed) closed(sender, reason);
+    };
+    if (!byMouse)
+        if (TdxBarItemLink* first = window->ItemLinks()->FirstSelectableLink())
+            if (first->Control()) window->SelectItemControl(first->Control());
 }
 
 // ---------------------------------------------------------------------------

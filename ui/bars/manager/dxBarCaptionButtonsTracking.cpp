@@ -42,13 +42,6 @@ TdxBarCustomHintViewInfo* TdxBarCaptionButton::CreateHintViewInfo(const std::wst
     return window ? window->CreateHintViewInfoFor(hint, screenTip_, shortCut) : nullptr;
 }
 
-// The bar window repaints its frame, where the caption and its buttons lie.
-void TdxBar::CaptionButtonsChanged() {
-    TCustomdxBarControl* window = Control();
-    if (window && window->HandleAllocated())
-        RedrawWindow(window->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_NOCHILDREN);
-}
-
 // ---------------------------------------------------------------------------
 // TdxBarDockedControl: the bar's caption buttons
 // ---------------------------------------------------------------------------

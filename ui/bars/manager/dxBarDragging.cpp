@@ -37,20 +37,6 @@ TPoint SiteDockPoint(TdxBarControl* window, TdxBarDockingStyle style, const TPoi
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// TdxBarManager: the capture window
-// ---------------------------------------------------------------------------
-
-HWND TdxBarManager::GetCaptureWindow() {
-    // The Customize dialog takes the mouse while customizing at run time.
-    if (IsCustomizing() && !IsDesigning())
-        if (TdxBarCustomizingService* service = dxBarCustomizingService())
-            if (HWND dialog = service->CustomizingFormWindow()) return dialog;
-    if (Application && IsWindowVisible(Application->Handle())) return Application->Handle();
-    TWinControl* owner = GetOwnerControl();
-    return owner ? owner->Handle() : nullptr;
-}
-
-// ---------------------------------------------------------------------------
 // TdxBars: dock zones
 // ---------------------------------------------------------------------------
 

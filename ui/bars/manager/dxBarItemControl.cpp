@@ -26,19 +26,6 @@
 #include <optional>
 
 // ---------------------------------------------------------------------------
-// The link's control
-// ---------------------------------------------------------------------------
-
-void TdxBarItemLink::CreateControl() {
-    if (control_ || !item_) return;
-    TCustomdxBarControl* bar = GetBarControl();
-    if (!bar || bar->IsDestroying()) return;
-    TClass controlClass = item_->GetItemControlClass(bar->IsTextRotated());
-    if (!controlClass) return;
-    SetControl(controlClass->New<TdxBarItemControl, TdxBarItemLink*>(this));
-}
-
-// ---------------------------------------------------------------------------
 // Draw parameters
 // ---------------------------------------------------------------------------
 

@@ -19,6 +19,7 @@
 #include "ui/bars/manager/dxBarMerging.h"
 #include "ui/bars/manager/dxBarPopupMenu.h"
 #include "ui/bars/manager/dxBarSubMenuControl.h"
+#include "ui/bars/manager/dxBarSubItems.h"
 #include "ui/bars/manager/dxBars.h"
 #include "ui/foundation/core/cxClasses.h"
 #include "ui/foundation/core/dxCore.h"
@@ -29,6 +30,7 @@
 #include <climits>
 #include <cwctype>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -548,6 +550,12 @@ void TdxBarItemLink::BringToTopInRecentList(bool incUseCount) {
     BringOpenerToTop(incUseCount);
 }
 
+void TdxBarItemLink::BringOpenerToTop(bool incUseCount) {
+    auto* menu = dynamic_cast<TdxBarSubMenuControl*>(GetBarControl());
+    if (!menu || !menu->SubItem) return;
+    if (TdxBarItemLink* opener = menu->SubItem->ItemLink()) opener->GetOriginalItemLink()->BringToTopInRecentList(incUseCount);
+}
+
 void TdxBarItemLink::ResetUsage() {
     if (mostRecentlyUsed_) {
         TdxBarManager* manager = GetBarManager();
@@ -625,6 +633,15 @@ void TdxBarItemLink::VisibleChanged() {
             FreeControl();
         }
     }
+}
+
+void TdxBarItemLink::CreateControl() {
+    if (control_ || !item_) return;
+    TCustomdxBarControl* bar = GetBarControl();
+    if (!bar || bar->IsDestroying()) return;
+    TClass controlClass = item_->GetItemControlClass(bar->IsTextRotated());
+    if (!controlClass) return;
+    SetControl(controlClass->New<TdxBarItemControl, TdxBarItemLink*>(this));
 }
 
 // ---------------------------------------------------------------------------
@@ -1117,6 +1134,30 @@ void TdxBarItemLinks::CreateBarControl() {
     if (linksOwner_) barControl_ = linksOwner_->CreateBarControl();
 }
 
+// Only a window made for its links' owner follows them: a link still being
+// made has none of its own fields yet, a window showing other links (or none
+// yet) has nothing of these to lay out, and links without an owner are a
+// window's own working list, which that window fills and lays out itself.
+void TdxBarItemLinks::RebuildBarControl() {
+    if (linkInConstruction_ || !linksOwner_ || !barControl_ || barControl_->ItemLinks() != this) return;
+    if (barControl_->Enabled()) barControl_->Rebuild();
+}
+
+void TdxBarItemLinks::FreeShowingBarControl() {
+    if (linksOwner_ && barControl_ && barControl_->ItemLinks() == this && !barControl_->IsDestroying()) barControl_->Free();
+}
+
+// The window goes before anything can ask it about links that may go next
+// (a shown menu whose sub-item is freed after it).
+void TdxBarItemLinks::FreeBarControl() {
+    TCustomdxBarControl* window = std::exchange(barControl_, nullptr);
+    if (window && !window->IsDestroying()) window->Free();
+}
+
+void TdxBarItemLinks::BarControlDestroying(TCustomdxBarControl* window) {
+    if (barControl_ == window) barControl_ = nullptr;
+}
+
 // ---------------------------------------------------------------------------
 // TdxBarItemLinks: changing
 // ---------------------------------------------------------------------------
@@ -1316,10 +1357,22 @@ void TdxBarItemLinks::ClearItemRects() {
     for (int i = 0; i < Count(); ++i) GetItem(i)->itemRect_ = TRect{};
 }
 
-// A toolbar counts the leading links that fit its window's client area; the
-// window's layout gives those rectangles, so without a window none fits.
-// GetFittingCount needs the toolbar window's client area: it is defined
-// with the toolbar window (ui/bars/manager/dxBarToolbarControl.cpp).
+// A menu's shown links all count; a toolbar's count up to the first whose
+// rectangle is empty or cut by its window's client area (without a window
+// none fits), so that the keyboard walks only what can be seen.
+int TdxBarItemLinks::GetFittingCount() const {
+    if (const_cast<TdxBarItemLinks*>(this)->IsMenuLinks()) return GetVisibleItemCount();
+    TCustomdxBarControl* window = BarControl();
+    if (!window) return 0;
+    const TRect client = window->ClientRect();
+    int count = 0;
+    for (; count < GetVisibleItemCount(); ++count) {
+        const TRect r = GetVisibleItem(count)->ItemRect();
+        TRect inside{};
+        if (IsRectEmpty(&r) || !IntersectRect(&inside, &r, &client) || !EqualRect(&inside, &r)) break;
+    }
+    return count;
+}
 
 TdxBarItemLink* TdxBarItemLinks::FirstSelectableLink() const {
     const int count = GetFittingCount();

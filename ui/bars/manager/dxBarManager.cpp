@@ -1,16 +1,19 @@
 #include "ui/bars/manager/dxBarManager.h"
 
+#include "platform/controls/forms.h"
 #include "platform/rtl/inifiles.h"
 #include "platform/rtl/registry.h"
 #include "platform/rtl/scopeguard.h"
 #include "platform/rtl/sysutils.h"
 #include "ui/bars/core/dxBarRoutines.h"
 #include "ui/bars/core/dxBarStrs.h"
+#include "ui/bars/manager/dxBarControl.h"
 #include "ui/bars/manager/dxBarDesignController.h"
 #include "ui/bars/manager/dxBarItem.h"
 #include "ui/bars/manager/dxBarItemControl.h"
 #include "ui/bars/manager/dxBarItemLinks.h"
 #include "ui/bars/manager/dxBarMerging.h"
+#include "ui/bars/manager/dxBarPainter.h"
 #include "ui/bars/manager/dxBarPopupMenu.h"
 #include "ui/bars/manager/dxBarPopupMenuLinks.h"
 #include "ui/bars/manager/dxBarSubItems.h"
@@ -588,6 +591,18 @@ void TdxBarManager::ApplyLookAndFeel(TcxLookAndFeel* lookAndFeel) const {
     }
 }
 
+TdxBarPainter* TdxBarManager::DefaultPainter() const { return static_cast<TdxBarPainter*>(painter_.get()); }
+
+void TdxBarManager::CreatePainter() {
+    TClass painterClass = GetPainterClass();
+    if (!painterClass || !painterClass->InheritsFrom(TdxBarPainter::StaticClass()))
+        painterClass = TdxBarPainter::StaticClass();
+    // The new painter is made before the old one goes, so that it is always
+    // another object.
+    TObjectPtr<TObject> painter(painterClass->Create());
+    painter_.swap(painter);
+}
+
 // ---------------------------------------------------------------------------
 // TdxBarManager: colours and fonts
 // ---------------------------------------------------------------------------
@@ -828,6 +843,14 @@ void TdxBarManager::LockDesignerModified(bool lock, bool notifyIfPending) {
     }
 }
 
+void TdxBarManager::RelayoutChangedSubMenu() {
+    TCustomdxBarControl* menu = changedSubMenu_;
+    changedSubMenu_ = nullptr;
+    if (!menu || menu->IsDestroying() || !menu->HandleAllocated()) return;
+    menu->Rebuild();
+    menu->Invalidate();
+}
+
 // ---------------------------------------------------------------------------
 // TdxBarManager: queries
 // ---------------------------------------------------------------------------
@@ -919,6 +942,16 @@ TComponent* TdxBarManager::GetContainer() {
     return dxBarFormOfManager(this, bfkAny);
 }
 
+HWND TdxBarManager::GetCaptureWindow() {
+    // The Customize dialog takes the mouse while customizing at run time.
+    if (IsCustomizing() && !IsDesigning())
+        if (TdxBarCustomizingService* service = dxBarCustomizingService())
+            if (HWND dialog = service->CustomizingFormWindow()) return dialog;
+    if (Application && IsWindowVisible(Application->Handle())) return Application->Handle();
+    TWinControl* owner = GetOwnerControl();
+    return owner ? owner->Handle() : nullptr;
+}
+
 // ---------------------------------------------------------------------------
 // TdxBarManager: bars
 // ---------------------------------------------------------------------------
@@ -1008,6 +1041,11 @@ TCustomdxBarControl* TdxBarManager::GetMainMenuControl() const {
 
 void TdxBarManager::BarVisibleChanged(TdxBar* bar) {
     if (!IsDestroying() && OnBarVisibleChange) OnBarVisibleChange(this, bar);
+}
+
+void TdxBarManager::PostMainMenuRebuild() {
+    if (TCustomdxBarControl* control = GetMainMenuControl(); control && control->HandleAllocated())
+        PostMessageW(control->Handle(), WM_DXBAR_REBUILD, 0, 0);
 }
 
 // ---------------------------------------------------------------------------

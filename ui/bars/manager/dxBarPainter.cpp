@@ -37,22 +37,6 @@ int DigitHeight(TcxCanvas* canvas) {
 
 }  // namespace
 
-// ---------------------------------------------------------------------------
-// The manager's painter
-// ---------------------------------------------------------------------------
-
-TdxBarPainter* TdxBarManager::DefaultPainter() const { return static_cast<TdxBarPainter*>(painter_.get()); }
-
-void TdxBarManager::CreatePainter() {
-    TClass painterClass = GetPainterClass();
-    if (!painterClass || !painterClass->InheritsFrom(TdxBarPainter::StaticClass()))
-        painterClass = TdxBarPainter::StaticClass();
-    // The new painter is made before the old one goes, so that it is always
-    // another object.
-    TObjectPtr<TObject> painter(painterClass->Create());
-    painter_.swap(painter);
-}
-
 void RegisterBarPainters() { RegisterClass(TdxBarPainter::StaticClass()); }
 
 void UnregisterBarPainters() { UnRegisterClass(TdxBarPainter::StaticClass()); }

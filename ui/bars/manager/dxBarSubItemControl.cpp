@@ -8,26 +8,6 @@
 #include "ui/foundation/graphics/dxOffice11.h"
 #include "ui/foundation/messages/cxControls.h"
 
-// The menu window of a sub-item's links. Opened from an active link, it is
-// made on that link's manager and owned by the link's bar window; else on
-// the item's manager.
-TCustomdxBarControl* TCustomdxBarSubItem::CreateSubMenuControl() {
-    TdxBarItemLink* active = GetActiveLink();
-    TdxBarManager* manager = active ? active->GetBarManager() : BarManager();
-    if (!manager) return nullptr;
-    auto* menu = TCustomdxBarControl::Make<TdxBarSubMenuControl>(manager);
-    if (TCustomdxBarControl* bar = active ? active->GetBarControl() : nullptr; bar && bar->HandleAllocated())
-        menu->ParentWnd = bar->Handle();
-    menu->SetItemLinks(ItemLinks());
-    return menu;
-}
-
-void TdxBarItemLink::BringOpenerToTop(bool incUseCount) {
-    auto* menu = dynamic_cast<TdxBarSubMenuControl*>(GetBarControl());
-    if (!menu || !menu->SubItem) return;
-    if (TdxBarItemLink* opener = menu->SubItem->ItemLink()) opener->GetOriginalItemLink()->BringToTopInRecentList(incUseCount);
-}
-
 TCustomdxBarSubItem* TdxBarSubItemControl::SubItem() const { return dynamic_cast<TCustomdxBarSubItem*>(GetItem()); }
 
 void TdxBarSubItemControl::BeforeDestruction() {

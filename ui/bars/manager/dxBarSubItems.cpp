@@ -8,6 +8,7 @@
 #include "ui/bars/manager/dxBarDesignController.h"
 #include "ui/bars/manager/dxBarItemControl.h"
 #include "ui/bars/manager/dxBarManager.h"
+#include "ui/bars/manager/dxBarSubMenuControl.h"
 #include "ui/bars/manager/dxBars.h"
 
 // ---------------------------------------------------------------------------
@@ -110,6 +111,20 @@ void TCustomdxBarSubItem::Assign(TPersistent* source) {
     SetShowCaption(subItem->ShowCaption());
     SetImages(subItem->Images());
     SetItemOptions(subItem->ItemOptions());
+}
+
+// The menu window of a sub-item's links. Opened from an active link, it is
+// made on that link's manager and owned by the link's bar window; else on
+// the item's manager.
+TCustomdxBarControl* TCustomdxBarSubItem::CreateSubMenuControl() {
+    TdxBarItemLink* active = GetActiveLink();
+    TdxBarManager* manager = active ? active->GetBarManager() : BarManager();
+    if (!manager) return nullptr;
+    auto* menu = TCustomdxBarControl::Make<TdxBarSubMenuControl>(manager);
+    if (TCustomdxBarControl* bar = active ? active->GetBarControl() : nullptr; bar && bar->HandleAllocated())
+        menu->ParentWnd = bar->Handle();
+    menu->SetItemLinks(ItemLinks());
+    return menu;
 }
 
 // ---------------------------------------------------------------------------

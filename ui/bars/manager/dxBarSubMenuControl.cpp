@@ -172,14 +172,6 @@ bool TdxBarSubMenuControl::IsLocked() {
     return true;
 }
 
-void TdxBarManager::RelayoutChangedSubMenu() {
-    TCustomdxBarControl* menu = changedSubMenu_;
-    changedSubMenu_ = nullptr;
-    if (!menu || menu->IsDestroying() || !menu->HandleAllocated()) return;
-    menu->Rebuild();
-    menu->Invalidate();
-}
-
 HWND TdxBarSubMenuControl::OwnerHandle() {
     if (ParentWnd) return ParentWnd;
     TWinControl* owner = GetBarManager()->GetOwnerControl();

@@ -41,12 +41,3 @@ void TSystemMenuSubItemControl::DblClick() {
     const UINT command = GetMenuDefaultItem(GetSystemMenu(child, FALSE), FALSE, 0);
     if (command != static_cast<UINT>(-1)) SendMessageW(child, WM_SYSCOMMAND, command, 0);
 }
-
-// ---------------------------------------------------------------------------
-// TdxBarManager: the main menu's window rebuilds
-// ---------------------------------------------------------------------------
-
-void TdxBarManager::PostMainMenuRebuild() {
-    if (TCustomdxBarControl* control = GetMainMenuControl(); control && control->HandleAllocated())
-        PostMessageW(control->Handle(), WM_DXBAR_REBUILD, 0, 0);
-}

@@ -39,51 +39,6 @@ bool IsHorizontalStyle(TdxBarDockingStyle style) { return style == dsTop || styl
 
 }  // namespace
 
-// Only a window made for its links' owner follows them: a link still being
-// made has none of its own fields yet, a window showing other links (or none
-// yet) has nothing of these to lay out, and links without an owner are a
-// window's own working list, which that window fills and lays out itself.
-void TdxBarItemLinks::RebuildBarControl() {
-    if (linkInConstruction_ || !linksOwner_ || !barControl_ || barControl_->ItemLinks() != this) return;
-    if (barControl_->Enabled()) barControl_->Rebuild();
-}
-
-void TdxBarItemLinks::FreeShowingBarControl() {
-    if (linksOwner_ && barControl_ && barControl_->ItemLinks() == this && !barControl_->IsDestroying()) barControl_->Free();
-}
-
-// The window goes before anything can ask it about links that may go next
-// (a shown menu whose sub-item is freed after it).
-void TdxBarItemLinks::FreeBarControl() {
-    TCustomdxBarControl* window = std::exchange(barControl_, nullptr);
-    if (window && !window->IsDestroying()) window->Free();
-}
-
-void TdxBarItemLinks::BarControlDestroying(TCustomdxBarControl* window) {
-    if (barControl_ == window) barControl_ = nullptr;
-}
-
-// ---------------------------------------------------------------------------
-// The links that fit the window
-// ---------------------------------------------------------------------------
-
-// A menu's shown links all count; a toolbar's count up to the first whose
-// rectangle is empty or cut by the client area, so that the keyboard walks
-// only what can be seen.
-int TdxBarItemLinks::GetFittingCount() const {
-    if (const_cast<TdxBarItemLinks*>(this)->IsMenuLinks()) return GetVisibleItemCount();
-    TCustomdxBarControl* window = BarControl();
-    if (!window) return 0;
-    const TRect client = window->ClientRect();
-    int count = 0;
-    for (; count < GetVisibleItemCount(); ++count) {
-        const TRect r = GetVisibleItem(count)->ItemRect();
-        TRect inside{};
-        if (IsRectEmpty(&r) || !IntersectRect(&inside, &r, &client) || !EqualRect(&inside, &r)) break;
-    }
-    return count;
-}
-
 // ---------------------------------------------------------------------------
 // TdxBarControl: creation and the window
 // ---------------------------------------------------------------------------

@@ -24,33 +24,6 @@
 #include <windowsx.h>
 
 // ---------------------------------------------------------------------------
-// TdxBar: the size-grip condition
-// ---------------------------------------------------------------------------
-
-bool TdxBar::HasSizeGrip() const {
-    if (BorderStyle() != bbsNone || DockingStyle() != dsBottom || !WholeRow() || !SizeGrip()) return false;
-    TWinControl* owner = BarManager() ? BarManager()->GetOwnerControl() : nullptr;
-    if (owner && owner->HandleAllocated() && IsZoomed(GetAncestor(owner->Handle(), GA_ROOT))) return false;
-    TCustomdxBarControl* window = Control();
-    if (!window || !window->HandleAllocated()) return true;
-    // The bottom edge lies on the parent's client bottom, up to the top
-    // window or an MDI child form.
-    for (HWND wnd = window->Handle(); GetWindowLongW(wnd, GWL_STYLE) & WS_CHILD;) {
-        const HWND parent = GetParent(wnd);
-        if (!parent) break;
-        RECT bounds{}, client{};
-        ::GetWindowRect(wnd, &bounds);
-        ::GetClientRect(parent, &client);
-        POINT bottom{0, client.bottom};
-        ::ClientToScreen(parent, &bottom);
-        if (bounds.bottom != bottom.y) return false;
-        if (GetWindowLongW(parent, GWL_EXSTYLE) & WS_EX_MDICHILD) break;
-        wnd = parent;
-    }
-    return true;
-}
-
-// ---------------------------------------------------------------------------
 // Frame geometry
 // ---------------------------------------------------------------------------
 

@@ -6,6 +6,7 @@
 #include "ui/bars/core/dxBarRoutines.h"
 #include "ui/bars/core/dxBarStrs.h"
 #include "ui/bars/manager/dxBarDockControl.h"
+#include "ui/bars/manager/dxBarManager.h"
 #include "ui/bars/manager/dxBarMerging.h"
 #include "ui/bars/manager/dxBarToolbarControl.h"
 
@@ -495,6 +496,36 @@ void TdxBar::Assign(TPersistent* source) {
     SetBackgroundBitmap(other->backgroundBitmap_.get());
     SetAlphaBlendValue(other->alphaBlendValue_);
     SetVisible(other->visible_);
+}
+
+bool TdxBar::HasSizeGrip() const {
+    if (BorderStyle() != bbsNone || DockingStyle() != dsBottom || !WholeRow() || !SizeGrip()) return false;
+    TWinControl* owner = BarManager() ? BarManager()->GetOwnerControl() : nullptr;
+    if (owner && owner->HandleAllocated() && IsZoomed(GetAncestor(owner->Handle(), GA_ROOT))) return false;
+    TCustomdxBarControl* window = Control();
+    if (!window || !window->HandleAllocated()) return true;
+    // The bottom edge lies on the parent's client bottom, up to the top
+    // window or an MDI child form.
+    for (HWND wnd = window->Handle(); GetWindowLongW(wnd, GWL_STYLE) & WS_CHILD;) {
+        const HWND parent = GetParent(wnd);
+        if (!parent) break;
+        RECT bounds{}, client{};
+        ::GetWindowRect(wnd, &bounds);
+        ::GetClientRect(parent, &client);
+        POINT bottom{0, client.bottom};
+        ::ClientToScreen(parent, &bottom);
+        if (bounds.bottom != bottom.y) return false;
+        if (GetWindowLongW(parent, GWL_EXSTYLE) & WS_EX_MDICHILD) break;
+        wnd = parent;
+    }
+    return true;
+}
+
+// The bar window repaints its frame, where the caption and its buttons lie.
+void TdxBar::CaptionButtonsChanged() {
+    TCustomdxBarControl* window = Control();
+    if (window && window->HandleAllocated())
+        RedrawWindow(window->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_NOCHILDREN);
 }
 
 // ---------------------------------------------------------------------------
