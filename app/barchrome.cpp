@@ -6,6 +6,7 @@
 
 #include "app/maincommands.h"
 #include "app/mainmenus.h"
+#include "app/splashform.h"
 
 #include "platform/controls/actnlist.h"
 #include "platform/controls/forms.h"
@@ -52,7 +53,11 @@ std::wstring GlyphResource(int size, const std::wstring& glyph) {
 }
 
 // Reads a 32-bit bitmap resource with its alpha channel; false when the
-// program has none of that name.
+// program has none of that name. The files keep each pixel's colour apart
+// from its alpha; the image lists' pictures are blended by the system's
+// alpha blend, which takes colours already multiplied by their alpha (a
+// colour above its alpha runs over into the next channel: a greyed glyph
+// came out in hard black and white), so they are multiplied here.
 bool LoadGlyph(TBitmap* bitmap, const std::wstring& name) {
     if (!FindResourceW(MainInstance(), name.c_str(), RT_BITMAP)) return false;
     try {
@@ -60,7 +65,12 @@ bool LoadGlyph(TBitmap* bitmap, const std::wstring& name) {
     } catch (const Exception&) {
         return false;
     }
-    return bitmap->Width() > 0;
+    if (bitmap->Width() <= 0) return false;
+    if (bitmap->PixelFormat() == pf32bit)
+        for (int row = 0; row < bitmap->Height(); ++row)
+            PremultiplyAlpha(static_cast<std::uint8_t*>(bitmap->ScanLine(row)),
+                             static_cast<std::size_t>(bitmap->Width()));
+    return true;
 }
 
 // The designed panels of the two status bars: caption and width; the last
