@@ -274,6 +274,53 @@ TEST(CustomizingPresses, ALeftOrRightPressSelectsTheLinkOnlyWhileCustomizing) {
     EXPECT_EQ(f.clicks[first->Item()->Tag()], 1) << "outside customizing the press clicks";
 }
 
+// A press on a sub-item of the menu bar while customizing makes the menu
+// bar the active window with the sub-item selected: a left press on it
+// opens its menu when shut and shuts it when open, a right press shuts it;
+// the link stays the design selection throughout.
+TEST(CustomizingPresses, APressOnTheSelectedSubItemTogglesItsMenu) {
+    CustomizingFixture f;
+    ASSERT_TRUE(f.ActivateKeys());
+    TdxBarControl* window = Window(f.menu);
+    TdxBarItemLink* link = f.Link(f.menu, 0);
+    const auto menuOpen = [&] {
+        TCustomdxBarControl* menu = window->ChildBarControl();
+        return menu && menu->HandleAllocated() && IsWindowVisible(menu->Handle());
+    };
+    struct Case {
+        const char* what;
+        int button;
+        bool open;  // the menu afterwards
+    };
+    const Case cases[] = {
+        {"left press on the shut sub-item", VK_LBUTTON, true},
+        {"left press on it again", VK_LBUTTON, false},
+        {"left press once more", VK_LBUTTON, true},
+        {"right press on the open sub-item", VK_RBUTTON, false},
+    };
+    // Each press a few pixels off the one before, so that no two make a
+    // double click.
+    int side = -1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        side = -side;
+        const TRect item = link->Control()->GetItemRect();
+        const TPoint centre = Centre(item);
+        const TPoint at{centre.x + side * 2 * GetSystemMetrics(SM_CXDOUBLECLK), centre.y};
+        ASSERT_TRUE(PtInRect(&item, POINT{at.x, at.y}));
+        ASSERT_TRUE(testsupport::MovePointerTo(ScreenPoint(window, at)));
+        ASSERT_TRUE(testsupport::PressButton(c.button, true));
+        ASSERT_TRUE(testsupport::PressButton(c.button, false));
+        EXPECT_TRUE(PumpApplicationUntil([&] { return menuOpen() == c.open; }));
+        // A right release over the bars opens the link's customizing menu.
+        if (c.button == VK_RBUTTON) f.manager->HideAll();
+        EXPECT_TRUE(PumpApplicationUntilIdle());
+        EXPECT_EQ(menuOpen(), c.open);
+        EXPECT_EQ(window->GetSelectedControl(), link->Control());
+        EXPECT_EQ(f.controller->CurrentSelection, static_cast<IdxBarSelectableItem*>(link));
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Delete and Esc
 // ---------------------------------------------------------------------------

@@ -488,6 +488,37 @@ TEST(QuickCustomization, ThePopupClosesOnAltAndOnAClickOutside) {
     }
 }
 
+// The mark's popup leaves the hot tracking to the other bar windows while
+// it shows: the pointer selecting a button of another toolbar closes it;
+// the pointer on the popup's own entries leaves it open.
+TEST(QuickCustomization, APointerSelectingAnotherToolbarsButtonClosesThePopup) {
+    for (bool elsewhere : {true, false}) {
+        SCOPED_TRACE(elsewhere ? "a button of another toolbar" : "an entry of the popup");
+        QuickForm f;
+        // Extra stands to the right of the popup, which opens below Tools.
+        f.extra->SetDockedLeft(400);
+        ASSERT_TRUE(f.Activate());
+        TdxBarQuickControl* popup = f.ClickMark();
+        ASSERT_NE(popup, nullptr);
+        TCustomdxBarControl* window = elsewhere ? static_cast<TCustomdxBarControl*>(Window(f.extra)) : popup;
+        TdxBarItemControl* control = window->ItemLinks()->GetVisibleItem(0)->Control();
+        ASSERT_NE(control, nullptr);
+        TRect r{};
+        window->GetItemScreenRect(control, r);
+        const POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        ASSERT_EQ(WindowFromPoint(at), window->Handle()) << "the entry is in sight";
+        ASSERT_TRUE(testsupport::MovePointerTo(at));
+        EXPECT_TRUE(PumpApplicationUntil([&] { return window->GetSelectedControl() == control || !f.Popup(); }));
+        EXPECT_TRUE(PumpApplicationUntilIdle());
+        EXPECT_EQ(f.Popup() == nullptr, elsewhere);
+        if (!elsewhere) {
+            EXPECT_EQ(popup->GetSelectedControl(), control);
+        }
+        if (TdxBarQuickControl* open = f.Popup()) open->HidePopup();
+        EXPECT_TRUE(PumpApplicationUntil([&] { return f.Popup() == nullptr; }));
+    }
+}
+
 TEST(QuickCustomization, AHundredPopupsLeaveNoWindowsHandlesOrInternalItems) {
     QuickForm f;
     ASSERT_TRUE(f.Activate());

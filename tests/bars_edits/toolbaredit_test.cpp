@@ -729,6 +729,22 @@ TEST(ToolbarCombo, AComboWithoutAnEditorHasNoEditorRectangle) {
     }
 }
 
+// A combo that shows no editor takes no typed text: its editor, focused
+// but hidden, is read-only.
+TEST(ToolbarCombo, AComboWithoutAnEditorTakesNoTypedText) {
+    for (const bool showEditor : {true, false}) {
+        SCOPED_TRACE(showEditor ? "editor" : "no editor");
+        ToolbarWithEdits f;
+        f.combo->SetShowEditor(showEditor);
+        ASSERT_TRUE(f.Focus(f.combo));
+        TdxBarComboControl* control = f.ComboControl();
+        const std::wstring loaded = control->GetEditorText();
+        Type(L"X");
+        EXPECT_EQ(control->GetEditorText(), showEditor ? L"x" : loaded);
+        EXPECT_EQ((GetWindowLongW(control->GetWindowHandle(), GWL_STYLE) & ES_READONLY) != 0, !showEditor);
+    }
+}
+
 TEST(ToolbarCombo, AListWithNoRoomBelowOpensAboveTheControl) {
     RECT work;
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);

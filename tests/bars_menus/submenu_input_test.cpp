@@ -14,6 +14,8 @@
 
 #include "platform/rtl/scopeguard.h"
 #include "ui/bars/core/dxBarStrs.h"
+#include "ui/bars/manager/dxBarEditControls.h"
+#include "ui/bars/manager/dxBarEdits.h"
 #include "ui/bars/manager/dxBarItemLinks.h"
 #include "ui/bars/manager/dxBarManager.h"
 #include "ui/bars/manager/dxBarSubItems.h"
@@ -451,6 +453,7 @@ TEST(SubMenuMouse, TheDetachCaptionCountsAsClientAreaAndIsSelectedUnderTheCursor
     EXPECT_EQ(GetSysColor(COLOR_ACTIVECAPTION), shownCaption());
     EXPECT_TRUE(testsupport::Is(printedCaption(), GetSysColor(COLOR_ACTIVECAPTION)));
     EXPECT_EQ(L"Drag to make this menu float", menu->GetBarHintText());
+    EXPECT_EQ(f.manager->HintObject(), menu) << "the caption's hint is asked for";
     // Without a toolbar to become, a press on the caption tells the item
     // and leaves the menu open.
     EXPECT_FALSE(menu->CanDetach());
@@ -461,6 +464,7 @@ TEST(SubMenuMouse, TheDetachCaptionCountsAsClientAreaAndIsSelectedUnderTheCursor
     MenuInputFixture::ParkPointer();
     SendMessageW(menu->Handle(), WM_MOUSEMOVE, 0, ClientPoint(menu->ScreenToClient(TPoint{5, 5})));
     EXPECT_FALSE(menu->DetachCaptionSelected());
+    EXPECT_NE(f.manager->HintObject(), menu) << "with no row selected the hint goes";
     EXPECT_EQ(GetSysColor(COLOR_INACTIVECAPTION), shownCaption());
     EXPECT_TRUE(testsupport::Is(printedCaption(), GetSysColor(COLOR_INACTIVECAPTION)));
     menu->CloseUp(dxBarCloseUpWithoutChoice);
@@ -809,6 +813,60 @@ TEST(SubMenuExpandMark, TheMarkUnderTheMouseShowsItsHintAndAClickOnItExpands) {
     SendMessageW(menu->Handle(), WM_LBUTTONUP, 0, ClientPoint(p));
     EXPECT_FALSE(menu->SkipMouseClick);
     EXPECT_TRUE(f.clicks.empty());
+    menu->CloseUp(dxBarCloseUpWithoutChoice);
+}
+
+// The selected mark asks for its hint ("Expand (Ctrl-Down)") only in a
+// menu that does not expand by itself; a row selected after it takes the
+// hint over.
+TEST(SubMenuExpandMark, TheSelectedMarkAsksForItsHintOnlyWithoutTheExpandDelay) {
+    for (const bool afterDelay : {false, true}) {
+        SCOPED_TRACE(afterDelay ? "ShowFullMenusAfterDelay" : "no expand delay");
+        MenuInputFixture f;
+        f.manager->SetShowFullMenusAfterDelay(afterDelay);
+        TdxBarSubMenuControl* menu = OpenCollapsedMarkMenu(f, 200, 150);
+        TRect mark{};
+        menu->GetMarkRect(mark);
+        const TPoint p = Middle(mark);
+        ASSERT_TRUE(testsupport::MovePointerTo(ScreenOf(menu, p)));
+        SendMessageW(menu->Handle(), WM_MOUSEMOVE, 0, ClientPoint(p));
+        ASSERT_EQ(1, menu->GetMarkDrawState());
+        EXPECT_EQ(f.manager->HintObject() == menu, !afterDelay);
+        TdxBarItemControl* row = menu->ItemLinks()->GetVisibleItem(0)->Control();
+        const TPoint q = Middle(row->GetItemRect());
+        ASSERT_TRUE(testsupport::MovePointerTo(ScreenOf(menu, q)));
+        SendMessageW(menu->Handle(), WM_MOUSEMOVE, 0, ClientPoint(q));
+        EXPECT_EQ(0, menu->GetMarkDrawState());
+        EXPECT_EQ(menu->GetSelectedControl(), row);
+        EXPECT_NE(f.manager->HintObject(), menu);
+        menu->CloseUp(dxBarCloseUpWithoutChoice);
+        MenuInputFixture::ParkPointer();
+    }
+}
+
+// While an editor of the menu has the focus the mark is never selected;
+// it can still expand the menu.
+TEST(SubMenuExpandMark, AnOpenEditorKeepsTheMarkFromBeingSelected) {
+    MenuInputFixture f;
+    f.manager->SetShowFullMenusAfterDelay(false);
+    auto* menu = TCustomdxBarControl::Make<TdxBarInternalSubMenuControl>(f.manager);
+    menu->ItemLinks()->AddItem(f.NewItem<TdxBarEdit>(L"Name"));
+    for (const wchar_t* caption : {L"Cut", L"Copy", L"Paste"}) menu->ItemLinks()->AddItem(f.Entry(caption));
+    MenuInputFixture::Collapse(menu->ItemLinks(), 2);
+    menu->SetBounds(200, 150, menu->Width(), menu->Height());
+    menu->ShowWindowNoActivate();
+    menu->UpdateLayout();
+    ASSERT_TRUE(menu->IsMarkVisible());
+    auto* control = dynamic_cast<TdxBarEditControl*>(menu->ItemLinks()->GetItem(0)->Control());
+    ASSERT_NE(control, nullptr);
+    menu->SelectItemControl(control);
+    control->Click(false, 0);
+    ASSERT_TRUE(control->Focused());
+    menu->SetMarkState(1);
+    EXPECT_EQ(0, menu->GetMarkDrawState());
+    EXPECT_NE(f.manager->HintObject(), menu);
+    menu->SetMarkState(2);
+    EXPECT_EQ(4, menu->ItemLinks()->GetVisibleItemCount());
     menu->CloseUp(dxBarCloseUpWithoutChoice);
 }
 

@@ -15,7 +15,6 @@
 #include "../support/realinput.h"
 #include "ui/bars/core/dxBarRoutines.h"
 #include "ui/bars/manager/dxBarSubMenuControl.h"
-#include "platform/rtl/scopeguard.h"
 #include "ui/foundation/core/dxCore.h"
 
 #include <gtest/gtest.h>
@@ -631,34 +630,48 @@ private:
 };
 
 TMenuBarKeyTipRoot* keyTipRoot = nullptr;
+HWND keyTipWindow = nullptr;  // the one window given the root; nil: every window
 
-void SupplyKeyTipRoot(HWND, IdxBarAccessibilityHelper*& helper) {
-    helper = keyTipRoot ? keyTipRoot->AsBarHelper() : nullptr;
+void SupplyKeyTipRoot(HWND wnd, IdxBarAccessibilityHelper*& helper) {
+    helper = keyTipRoot && (!keyTipWindow || wnd == keyTipWindow) ? keyTipRoot->AsBarHelper() : nullptr;
 }
+
+// The menu bar's key tips F and E, given as the key-tip container of every
+// window (or of the window given alone) while this lives.
+struct MenuBarKeyTips {
+    explicit MenuBarKeyTips(TdxBarControl* bar, HWND only = nullptr) : root(bar, &log, &windows) {
+        root.Add(L"F");
+        root.Add(L"E");
+        keyTipRoot = &root;
+        keyTipWindow = only;
+        dxBarGetKeyTipContainerHook = SupplyKeyTipRoot;
+    }
+    ~MenuBarKeyTips() {
+        dxBarGetKeyTipContainerHook = nullptr;
+        keyTipRoot = nullptr;
+        keyTipWindow = nullptr;
+    }
+    MenuBarKeyTips(const MenuBarKeyTips&) = delete;
+    MenuBarKeyTips& operator=(const MenuBarKeyTips&) = delete;
+
+    std::vector<std::wstring> log;
+    TTestKeyTipWindows windows;
+    TMenuBarKeyTipRoot root;
+};
 
 TEST(NavigationKeyTips, AltHeldShowsTheKeyTipsBeforeTheReleaseAndAQuickAltAtTheRelease) {
     for (bool held : {true, false}) {
         SCOPED_TRACE(held ? "Alt held" : "Alt released at once");
         NavigationForm f;
         KeyTipsFixture clean;
-        std::vector<std::wstring> log;
-        TTestKeyTipWindows windows;
-        TMenuBarKeyTipRoot root(f.MenuWindow(), &log, &windows);
-        root.Add(L"F");
-        root.Add(L"E");
-        keyTipRoot = &root;
-        dxBarGetKeyTipContainerHook = SupplyKeyTipRoot;
-        const TScopeGuard unhook([] {
-            dxBarGetKeyTipContainerHook = nullptr;
-            keyTipRoot = nullptr;
-        });
+        MenuBarKeyTips tips(f.MenuWindow());
         ASSERT_TRUE(f.Activate());
         SendKey(VK_MENU, true);
         ASSERT_TRUE(PumpUntil([] { return Controller()->IsKeyTipsPending(); }));
         if (held) {
             ASSERT_TRUE(PumpUntil([] { return Controller()->KeyTipsShown(); }));
             EXPECT_LT(GetKeyState(VK_MENU), 0);
-            EXPECT_EQ(windows.Texts(), (std::vector<std::wstring>{L"F", L"E"}));
+            EXPECT_EQ(tips.windows.Texts(), (std::vector<std::wstring>{L"F", L"E"}));
             SendKey(VK_MENU, false);
             EXPECT_TRUE(PumpApplicationUntilIdle());
         } else {
@@ -666,13 +679,30 @@ TEST(NavigationKeyTips, AltHeldShowsTheKeyTipsBeforeTheReleaseAndAQuickAltAtTheR
             ASSERT_TRUE(PumpUntil([] { return Controller()->KeyTipsShown(); }));
             EXPECT_TRUE(Controller()->IsNavigationMode());
             EXPECT_EQ(f.counter->altReleases, 0);
-            EXPECT_EQ(windows.Texts(), (std::vector<std::wstring>{L"F", L"E"}));
+            EXPECT_EQ(tips.windows.Texts(), (std::vector<std::wstring>{L"F", L"E"}));
             EXPECT_TRUE(f.MenuWindow()->IsActivated());
             EXPECT_EQ(f.MenuWindow()->GetSelectedControl(), f.MenuControl(0));
         }
         Controller()->EndKeyboardMode();
-        EXPECT_TRUE(windows.windows.empty());
+        EXPECT_TRUE(tips.windows.windows.empty());
     }
+}
+
+// Alt shows the key tips of the container through which the keys' manager
+// was found: here the focused control's own, which the form's window does
+// not give (it would give the menu bar's standard key tips).
+TEST(NavigationKeyTips, AltShowsTheKeyTipsOfTheContainerTheManagerWasFoundThrough) {
+    NavigationForm f;
+    KeyTipsFixture clean;
+    MenuBarKeyTips tips(f.MenuWindow(), f.counter->Handle());
+    ASSERT_TRUE(f.Activate());
+    ASSERT_EQ(GetFocus(), f.counter->Handle());
+    PressKeys({VK_MENU});
+    ASSERT_TRUE(PumpUntil([] { return Controller()->KeyTipsShown(); }));
+    EXPECT_EQ(tips.windows.Texts(), (std::vector<std::wstring>{L"F", L"E"}));
+    EXPECT_EQ(Of(Controller()->KeyTipContainer()), &tips.root);
+    Controller()->EndKeyboardMode();
+    EXPECT_TRUE(tips.windows.windows.empty());
 }
 
 // A press of the real left button on the form, away from the bars, while
@@ -683,17 +713,7 @@ TEST(NavigationKeyTips, AMousePressWhileKeyTipsWaitOrShowEndsThem) {
         SCOPED_TRACE(held ? "Alt held: waiting" : "Alt released: shown");
         NavigationForm f;
         KeyTipsFixture clean;
-        std::vector<std::wstring> log;
-        TTestKeyTipWindows windows;
-        TMenuBarKeyTipRoot root(f.MenuWindow(), &log, &windows);
-        root.Add(L"F");
-        root.Add(L"E");
-        keyTipRoot = &root;
-        dxBarGetKeyTipContainerHook = SupplyKeyTipRoot;
-        const TScopeGuard unhook([] {
-            dxBarGetKeyTipContainerHook = nullptr;
-            keyTipRoot = nullptr;
-        });
+        MenuBarKeyTips tips(f.MenuWindow());
         ASSERT_TRUE(f.Activate());
         SendKey(VK_MENU, true);
         ASSERT_TRUE(PumpUntil([] { return Controller()->IsKeyTipsPending(); }));
@@ -708,7 +728,7 @@ TEST(NavigationKeyTips, AMousePressWhileKeyTipsWaitOrShowEndsThem) {
         EXPECT_TRUE(PumpApplicationUntilIdle());
         EXPECT_FALSE(Controller()->IsKeyTipsPending());
         EXPECT_FALSE(Controller()->KeyTipsShown());
-        EXPECT_TRUE(windows.windows.empty());
+        EXPECT_TRUE(tips.windows.windows.empty());
         EXPECT_FALSE(Controller()->IsNavigationMode());
         // Nothing of the root stays with the controller when it goes.
         Controller()->EndKeyboardMode();

@@ -270,11 +270,12 @@ bool DispatchKey(WORD key, LPARAM keyData, LRESULT& result) {
 // menu bar); any other key-down goes to the shortcut step.
 void MenuKeyStep(WORD key, LPARAM keyData, LRESULT& result) {
     const bool menuKeyCandidate = key == VK_F10 || key == VK_MENU;
-    TdxBarManager* manager = dxBarFindManagerForKeyboard(menuKeyCandidate);
+    // The container is the one the search found the manager through (an
+    // inner window's container may belong to the form's manager).
+    IdxBarAccessibilityHelper* container = nullptr;
+    TdxBarManager* manager = dxBarFindManagerForKeyboard(menuKeyCandidate, &container);
     if (!manager) return;
     TdxBarNavigationController* navigation = dxBarGetNavigationController();
-    IdxBarAccessibilityHelper* container =
-        menuKeyCandidate ? dxBarGetKeyTipContainer(manager->GetOwnerControl()->Handle()) : nullptr;
     IdxBarKeyTipWindowsManager* windows = nullptr;
     const bool keyTips = container && container->SupportsKeyTips(windows);
     const TShiftState shift = KeyboardStateToShiftState();
@@ -746,35 +747,45 @@ WORD dxBarEatenKey() { return g_eatenKey; }
 
 namespace {
 
-TdxBarManager* ManagerAtOrAbove(HWND wnd, bool askKeyTipContainer) {
+// The manager of wnd or of the nearest child-style window above it; asking
+// for the key-tip container, the manager of the first container found
+// there, and that container in container.
+TdxBarManager* ManagerAtOrAbove(HWND wnd, bool askKeyTipContainer, IdxBarAccessibilityHelper*& container) {
     TdxBarManager* manager = nullptr;
+    container = nullptr;
     ForWindowAndChildStyleParents(wnd, [&](HWND w) {
         if (askKeyTipContainer) {
-            IdxBarAccessibilityHelper* container = dxBarGetKeyTipContainer(w);
+            container = dxBarGetKeyTipContainer(w);
             manager = container ? container->GetBarManager() : nullptr;
         } else {
             manager = dxBarManagerOfWindow(w);
         }
         return manager != nullptr;
     });
+    if (!manager) container = nullptr;
     return manager;
 }
 
-TdxBarManager* FormWindowManager(TWinControl* form, bool askKeyTipContainer) {
-    return form && form->HandleAllocated() ? ManagerAtOrAbove(form->Handle(), askKeyTipContainer) : nullptr;
+TdxBarManager* FormWindowManager(TWinControl* form, bool askKeyTipContainer, IdxBarAccessibilityHelper*& container) {
+    container = nullptr;
+    return form && form->HandleAllocated() ? ManagerAtOrAbove(form->Handle(), askKeyTipContainer, container)
+                                           : nullptr;
 }
 
 }  // namespace
 
-TdxBarManager* dxBarFindManagerForKeyboard(bool askKeyTipContainer) {
-    TdxBarManager* manager = ManagerAtOrAbove(GetFocus(), askKeyTipContainer);
-    if (!manager) manager = FormWindowManager(dxBarCurrentActiveForm(), askKeyTipContainer);
+TdxBarManager* dxBarFindManagerForKeyboard(bool askKeyTipContainer, IdxBarAccessibilityHelper** keyTipContainer) {
+    if (keyTipContainer) *keyTipContainer = nullptr;
+    IdxBarAccessibilityHelper* container = nullptr;
+    TdxBarManager* manager = ManagerAtOrAbove(GetFocus(), askKeyTipContainer, container);
+    if (!manager) manager = FormWindowManager(dxBarCurrentActiveForm(), askKeyTipContainer, container);
     if (!manager) {
         TCustomForm* mainForm = Application->MainForm();
         if (mainForm && mainForm->HandleAllocated() && IsWindowReallyEnabled(mainForm->Handle()))
-            if (TdxBarManager* main = FormWindowManager(mainForm, askKeyTipContainer);
+            if (TdxBarManager* main = FormWindowManager(mainForm, askKeyTipContainer, container);
                 main && main->AllowCallFromAnotherForm())
                 manager = main;
+        if (!manager) container = nullptr;
     }
     if (!manager && !askKeyTipContainer) {
         const HWND active = GetActiveWindow();
@@ -794,6 +805,7 @@ TdxBarManager* dxBarFindManagerForKeyboard(bool askKeyTipContainer) {
         if (other->FocusedBarControl) return nullptr;
     TWinControl* owner = manager->GetOwnerControl();
     if (!owner || !owner->HandleAllocated() || !IsWindowReallyEnabled(owner->Handle())) return nullptr;
+    if (keyTipContainer) *keyTipContainer = container;
     return manager;
 }
 

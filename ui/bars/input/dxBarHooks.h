@@ -28,6 +28,7 @@
 
 #include <windows.h>
 
+class IdxBarAccessibilityHelper;
 class TdxBarManager;
 
 // The procedures as the hook controller calls them (THookSubscriberProc).
@@ -50,8 +51,10 @@ WORD dxBarEatenKey();
 // whose main form is the active window's form. Nil when none, or when the
 // manager found is customizing or its owner window is disabled. With
 // askKeyTipContainer the managers are found through the key-tip containers
-// of the windows.
-TdxBarManager* dxBarFindManagerForKeyboard(bool askKeyTipContainer);
+// of the windows, and keyTipContainer (when given) receives the container
+// the manager was found through (nil otherwise).
+TdxBarManager* dxBarFindManagerForKeyboard(bool askKeyTipContainer,
+                                           IdxBarAccessibilityHelper** keyTipContainer = nullptr);
 // Runs the first item of the bars and popup menus that executes shortCut:
 // first the popup menus linked to the focused control (the popup-menu links
 // of the manager that owns it); then from manager's owner window up through

@@ -16,6 +16,7 @@
 #include "ui/bars/manager/dxBarItemLinks.h"
 #include "ui/bars/manager/dxBarManager.h"
 #include "ui/bars/manager/dxBarPopupMenu.h"
+#include "ui/bars/manager/dxBarQuickCustomization.h"
 #include "ui/bars/manager/dxBarButtonControls.h"
 #include "ui/bars/manager/dxBarSubItemControl.h"
 #include "ui/bars/manager/dxBarSubMenuControl.h"
@@ -164,6 +165,15 @@ void TCustomdxBarControl::SelectAndDropDown(TdxBarItemControl* control) {
 void TCustomdxBarControl::DoSelectItemControl(TdxBarItemControl* control) {
     TdxBarItemControl* old = GetSelectedControl();
     if (control == old) return;
+    // A control selected in another window closes the quick-customization
+    // popup that leaves the hot tracking to the other windows while it
+    // shows, unless the popup is the active window (its own menu is open).
+    if (control)
+        if (const TdxBarDesignController* controller = dxBarExistingDesignController())
+            if (TdxBarPopupControl* popup = controller->QuickPopup;
+                popup && popup != this && !popup->KeepsHotTrackWhilePopup() && !popup->IsActivated() &&
+                popup->HandleAllocated() && IsWindowVisible(popup->Handle()))
+                popup->HidePopup();
     focusedLink_ = control ? control->ItemLink() : nullptr;
     if (GetBehaviorOptions() & 64) pressedByMouse_ = false;
     if (IsCustomizing()) {
@@ -610,14 +620,41 @@ void TCustomdxBarControl::DoMouseDown(TMouseButton button, TShiftState shift, bo
         RightButtonDown(shift, point, inClient, designSelectedBefore, control);
 }
 
+// A press while customizing: the window becomes the active one with the
+// control selected; a left press on the selected control toggles it (a
+// sub-item's menu opens on one press and closes on the next), a right
+// press inactivates it; then the design controller selects the control's
+// link, or with no control the window's design object.
 void TCustomdxBarControl::DesignSelect(TdxBarItemControl* control, TMouseButton button, TShiftState shift) {
+    TcxObjectLife self(this);
     IdxBarSelectableItem* item = nullptr;
     if (control) {
-        if (button == mbRight)
-            SelectItemControl(control);
-        else if (control->IsOwnManagerControl())
-            SelectItemControlByMouse(control);
+        TcxObjectLife controlLife(control);
+        SelectAndActivateControl(control);
+        if (!self.Alive() || !controlLife.Alive()) return;
         item = control->ItemLink();
+        if (button == mbLeft) {
+            const bool showsControls = !barViewInfo_ || barViewInfo_->ControlViewInfoCount() > 0;
+            if (showsControls && control->IsOwnManagerControl()) {
+                if (control == GetSelectedControl()) {
+                    if (control->ActiveState())
+                        control->ControlInactivate(true);
+                    else
+                        control->ControlActivate(true, true);
+                    if (!self.Alive() || !controlLife.Alive()) return;
+                    manager_->SelectItemControl(control);
+                    if (!self.Alive() || !controlLife.Alive()) return;
+                }
+                SelectItemControlByMouse(control);
+            }
+        } else if (button == mbRight) {
+            if (TdxBarItemControl* selected = GetSelectedControl()) selected->ControlInactivate(true);
+            if (!self.Alive() || !controlLife.Alive()) return;
+            if (control == GetSelectedControl()) manager_->SelectItemControl(control);
+            if (!self.Alive() || !controlLife.Alive()) return;
+            SelectItemControl(control);
+        }
+        if (!self.Alive() || !controlLife.Alive()) return;
     } else {
         item = dxBarSelectionInterface(GetDesignObject());
     }

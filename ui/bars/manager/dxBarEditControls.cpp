@@ -747,10 +747,14 @@ void TdxBarEditControl::SetEditRect() {
     SendMessageW(editWnd_.Get(), EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&rc));
 }
 
+// A combo that shows no editor takes no typed text either: its hidden
+// editor only holds the text while it has the focus.
 void TdxBarEditControl::SetFocused(bool value) {
     if (value && editWnd_.Get()) {
         auto* edit = dynamic_cast<TdxBarEdit*>(GetItem());
-        SendMessageW(editWnd_.Get(), EM_SETREADONLY, edit && edit->ReadOnly(), 0);
+        auto* combo = dynamic_cast<TCustomdxBarCombo*>(edit);
+        const bool readOnly = (edit && edit->ReadOnly()) || (combo && !combo->ShowEditor());
+        SendMessageW(editWnd_.Get(), EM_SETREADONLY, readOnly, 0);
     }
     TdxBarCustomEditControl::SetFocused(value);
     if (BarWindow()) BarWindow()->RepaintItemControl(this);

@@ -14,7 +14,9 @@
 #include "ui/bars/core/dxBarStrs.h"
 #include "ui/bars/manager/dxBarAccessibilityIntf.h"
 #include "ui/bars/manager/dxBarDesignController.h"
+#include "ui/bars/manager/dxBarEditControls.h"
 #include "ui/bars/manager/dxBarItemLinks.h"
+#include "ui/bars/manager/dxBarManager.h"
 #include "ui/bars/manager/dxBarSubItems.h"
 #include "ui/bars/manager/dxBars.h"
 #include "ui/bars/manager/dxBarPainter.h"
@@ -237,7 +239,11 @@ bool TdxBarSubMenuControl::IsCursorOverMark() {
 }
 
 void TdxBarSubMenuControl::SetMarkState(int state) {
-    if (IsCustomizing() || !UsesRecentItems() || state == markDrawState_) return;
+    if (IsCustomizing() || !UsesRecentItems()) return;
+    // An editor open in the menu keeps the mark from being selected.
+    if (state == 1)
+        if (auto* edit = dynamic_cast<TdxBarWinControl*>(GetSelectedControl()); edit && edit->Focused()) state = 0;
+    if (state == markDrawState_) return;
     markDrawState_ = state;
     TcxObjectLife self(this);
     if (state == 2) {
@@ -248,11 +254,15 @@ void TdxBarSubMenuControl::SetMarkState(int state) {
         GetMarkRect(mark);
         InvalidateRect(Handle(), &mark, FALSE);
     }
-    // The mark's hint ("Expand (Ctrl-Down)") is shown by the bar hint window
-    // while the mark is selected and the menu does not expand by itself.
+    // A menu that expands by itself shows no hint on its mark; otherwise
+    // the selected mark shows "Expand (Ctrl-Down)".
     if (GetBarManager()->ShowFullMenusAfterDelay()) {
         KillExpandTimer();
         if (markDrawState_ == 1 && IsCursorOverMark()) StartExpandTimer(MenuExpandDelay, true);
+    } else if (markDrawState_ == 1) {
+        ShowMarkHint();
+    } else {
+        GetBarManager()->HideHint();
     }
 }
 
@@ -560,8 +570,12 @@ void TdxBarSubMenuControl::SetDetachCaptionSelected(bool value) {
         GetPainter()->SubMenuDrawDetachCaption(this, dc.Get(), GetDetachCaptionRect());
     }
     SetCursor(value ? crSizeAll : crDefault);
-    // The caption's hint ("Drag to make this menu float") is the bar hint
-    // window's to show while the caption is selected.
+    // The selected caption shows "Drag to make this menu float"; leaving it
+    // for no row hides that hint.
+    if (value)
+        ShowMarkHint();
+    else if (!GetSelectedControl())
+        GetBarManager()->HideHint();
 }
 
 bool TdxBarSubMenuControl::CanDetach() {
