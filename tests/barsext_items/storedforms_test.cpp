@@ -31,6 +31,7 @@
 #include "ui/barsext/items/dxBarExtCombos.h"
 #include "ui/barsext/items/dxBarExtItems.h"
 #include "ui/barsext/items/dxBarInPlaceSubItem.h"
+#include "ui/barsext/items/dxBarStaticItems.h"
 #include "ui/barsext/items/dxBarTreeViewCombo.h"
 #include "ui/barsext/statusbar/dxStatusBar.h"
 #include "ui/foundation/hints/dxScreenTip.h"
@@ -523,6 +524,44 @@ const RoundTripRow kRows[] = {
      },
      FindItem,
      {L"Glyph", L"ImageIndex", L"ShowCaption", L"Width", L"MaxLength", L"ReadOnly", L"StyleEdit", L"Text"}, {}},
+    {"static",
+     [](TForm* form, bool set) -> TPersistent* {
+         auto* item = MakeItem<TdxBarStatic>(form, set);
+         if (set) {
+             item->SetAlignment(taRightJustify);
+             item->SetAllowClick(true);
+             item->SetBorderStyle(sbsEtched);
+             FillBitmap(item->Glyph(), 16, clFuchsia);
+             item->SetHeight(30);
+             item->SetImageIndex(2);
+             item->SetLeftIndent(4);
+             item->SetRightIndent(6);
+             item->SetShowCaption(false);
+             item->SetWidth(90);
+         }
+         return item;
+     },
+     FindItem,
+     {L"Alignment", L"AllowClick", L"BorderStyle", L"Glyph", L"Height", L"ImageIndex", L"LeftIndent", L"RightIndent",
+      L"ShowCaption", L"Width"},
+     {{L"Alignment", L"taRightJustify"}, {L"BorderStyle", L"sbsEtched"}}},
+    {"progress item",
+     [](TForm* form, bool set) -> TPersistent* {
+         auto* item = MakeItem<TdxBarProgressItem>(form, set);
+         if (set) {
+             item->SetBorderStyle(sbsNone);
+             item->SetColor(clNavy);
+             item->SetMax(40);
+             item->SetMin(-20);
+             item->SetPosition(-5);
+             item->SetSmooth(true);
+             item->SetStep(3);
+             FillBitmap(item->Glyph(), 16, clTeal);
+         }
+         return item;
+     },
+     FindItem, {L"BorderStyle", L"Color", L"Max", L"Min", L"Position", L"Smooth", L"Step", L"Glyph"},
+     {{L"BorderStyle", L"sbsNone"}}},
     // The menu's link names a button read after the sub-item.
     {"sub-item",
      [](TForm* form, bool set) -> TPersistent* {
@@ -767,7 +806,8 @@ protected:
                          TdxBarImageCombo::StaticClass(), TdxStatusBar::StaticClass(),
                          TdxBarMRUListItem::StaticClass(), TdxBarToolbarsListItem::StaticClass(),
                          TdxScreenTipRepository::StaticClass(), TdxScreenTip::StaticClass(),
-                         TPopupMenu::StaticClass(), TdxBarTreeViewCombo::StaticClass()});
+                         TPopupMenu::StaticClass(), TdxBarTreeViewCombo::StaticClass(),
+                         TdxBarStatic::StaticClass(), TdxBarProgressItem::StaticClass()});
     }
 };
 

@@ -74,6 +74,7 @@ void TdxBarStatic::DefinePublishedProperties(TFiler& filer) {
         L"BorderStyle",
         [this](TReader& r) { SetBorderStyle(static_cast<TdxBarStaticBorderStyle>(r.ReadEnum(BorderStyleNames))); },
         [this](TWriter& w) { w.WriteEnum(borderStyle_, BorderStyleNames); }, borderStyle_ != defaultBorder);
+    filer.DefineObjectProperty(L"Glyph", Glyph());
     filer.DefineProperty(
         L"Height", [this](TReader& r) { SetHeight(static_cast<int>(r.ReadInteger())); },
         [this](TWriter& w) { w.WriteInteger(height_); }, height_ != 0);
