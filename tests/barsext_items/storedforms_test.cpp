@@ -545,6 +545,19 @@ const RoundTripRow kRows[] = {
      {L"Alignment", L"AllowClick", L"BorderStyle", L"Glyph", L"Height", L"ImageIndex", L"LeftIndent", L"RightIndent",
       L"ShowCaption", L"Width"},
      {{L"Alignment", L"taRightJustify"}, {L"BorderStyle", L"sbsEtched"}}},
+    // The font-name combo is 160 wide when new: the common edit width of
+    // 100 is a value of its own.
+    {"font-name combo",
+     [](TForm* form, bool set) -> TPersistent* {
+         auto* item = MakeItem<TdxBarFontNameCombo>(form, set);
+         if (set) {
+             item->SetWidth(100);
+             item->SetDropDownCount(8);
+             item->SetShowEditor(true);
+         }
+         return item;
+     },
+     FindItem, {L"Width", L"DropDownCount", L"ShowEditor"}, {}},
     {"progress item",
      [](TForm* form, bool set) -> TPersistent* {
          auto* item = MakeItem<TdxBarProgressItem>(form, set);
@@ -807,7 +820,8 @@ protected:
                          TdxBarMRUListItem::StaticClass(), TdxBarToolbarsListItem::StaticClass(),
                          TdxScreenTipRepository::StaticClass(), TdxScreenTip::StaticClass(),
                          TPopupMenu::StaticClass(), TdxBarTreeViewCombo::StaticClass(),
-                         TdxBarStatic::StaticClass(), TdxBarProgressItem::StaticClass()});
+                         TdxBarStatic::StaticClass(), TdxBarProgressItem::StaticClass(),
+                         TdxBarFontNameCombo::StaticClass()});
     }
 };
 
@@ -1019,6 +1033,11 @@ const AbsentCase kAbsent[] = {
      {"Font.Name", "ShowHint", "ParentShowHint", "BiDiMode", "ParentBiDiMode"},
      {"ParentFont"},
      "TdxStatusBar"},
+    {"a new font-name combo stores none of its own defaults",
+     [](TForm* form) { MakeItem<TdxBarFontNameCombo>(form, false); },
+     {"Width", "DropDownCount", "ShowEditor"},
+     {"Category"},
+     "TdxBarFontNameCombo"},
     {"a placed dock site's own colour while it takes its parent's",
      [](TForm* form) {
          TdxBarDockControl* site = MakeDockSite(form, false);

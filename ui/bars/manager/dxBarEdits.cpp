@@ -127,7 +127,7 @@ void TdxCustomBarEdit::DefinePublishedProperties(TFiler& filer) {
         [this](TWriter& w) { w.WriteBoolean(ShowCaption()); }, ShowCaption());
     filer.DefineProperty(
         L"Width", [this](TReader& r) { SetWidth(static_cast<int>(r.ReadInteger())); },
-        [this](TWriter& w) { w.WriteInteger(Width()); }, Width() != 100);
+        [this](TWriter& w) { w.WriteInteger(Width()); }, IsWidthStored());
 }
 
 void TdxBarEdit::SetMaxLength(int value) {

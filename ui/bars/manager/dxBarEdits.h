@@ -156,6 +156,11 @@ public:
     // On a toolbar the edit must show its caption for its accelerator.
     bool CanSelect(TdxBarItemLink* link) override;
     void DefinePublishedProperties(TFiler& filer) override;
+
+protected:
+    // Whether Width is stored: when it differs from the width a new item
+    // of the class has.
+    virtual bool IsWidthStored() { return Width() != 100; }
 };
 
 class TdxBarEdit : public TdxCustomBarEdit {

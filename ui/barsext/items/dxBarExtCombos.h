@@ -240,6 +240,7 @@ public:
 protected:
     bool IsDropDownCountStored() override { return DropDownCount() != 12; }
     bool IsShowEditorStored() override { return ShowEditor(); }
+    bool IsWidthStored() override { return Width() != 160; }
 };
 
 // ---------------------------------------------------------------------------
