@@ -300,6 +300,9 @@ TdxStatusBarKeyboardStatePanelStyle::~TdxStatusBarKeyboardStatePanelStyle() {
 // FullRect changes the panel's bevel as well as its cells. A style's
 // Changed has no argument to widen: it reaches the panel's StyleChanged, and
 // any panel's change re-lays out and repaints the whole bar.
+// The panel's change lays out and repaints the whole row (the panels'
+// collection answers any change so), which a change of every panel would
+// do no differently: the cells then cover the panel's border or leave it.
 void TdxStatusBarKeyboardStatePanelStyle::SetFullRect(bool value) {
     if (fullRect_ == value) return;
     fullRect_ = value;
