@@ -32,6 +32,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -266,6 +268,35 @@ TEST(BarHints, NoHintWhileCustomizingAndOneUpBeforeStillGoes) {
     // Time for a pause's timer to fire, had the request started one.
     testsupport::PumpFor(100);
     EXPECT_FALSE(HintVisible());
+}
+
+// A button under the resting pointer, its hint up and the bar's hint its
+// text (what the program's status bar shows), loses its control while its
+// link stays (the link hidden) or with its link (the item freed): the hint
+// goes at once, the bar's hint empties and nothing stays selected.
+TEST(BarHints, ASelectedButtonWhoseControlGoesTakesItsHintWithIt) {
+    const struct {
+        const char* name;
+        std::function<void(TdxBarButton*)> removal;
+    } cases[] = {
+        {"its link hidden", [](TdxBarButton* item) { item->GetLinks(0)->SetVisible(false); }},
+        {"the item freed", [](TdxBarButton* item) { item->Free(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HintFixture f;
+        TdxBarButton* open = f.AddButton(L"Open", L"Open|Opens a file");
+        f.AddButton(L"Save", L"Save");
+        ASSERT_TRUE(f.RestOn(open));
+        ASSERT_TRUE(testsupport::PumpUntil(HintVisible, 10000));
+        ASSERT_EQ(ShownText(), L"Open");
+        ASSERT_EQ(f.bar->Hint(), L"Opens a file");
+        c.removal(open);
+        EXPECT_FALSE(HintVisible()) << "the hint of the gone button stays up";
+        EXPECT_EQ(f.bar->Hint(), L"") << "the bar keeps the gone button's hint";
+        EXPECT_EQ(f.bar->GetSelectedControl(), nullptr);
+        EXPECT_EQ(f.manager->SelectedItemControl(), nullptr);
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -274,6 +274,37 @@ TEST(PopupMenuComponent, FindsTheManagerOfItsOwnerAndMovesBetweenManagers) {
     EXPECT_EQ(1, f.manager->PopupMenus()->Count()) << "a freed menu leaves the list";
 }
 
+// A new manager font reaches every popup menu that has no font of its own;
+// a menu with its own font keeps it.
+TEST(PopupMenuComponent, TakesTheManagersNewFontUnlessItHasItsOwn) {
+    PopupFixture f;
+    f.manager->SetScaled(false);
+    auto* own = new TdxBarPopupMenu(f.form.get());
+    own->Font()->SetName(L"Courier New");
+    own->Font()->SetHeight(-15);
+    ASSERT_TRUE(own->UseOwnFont());
+    ASSERT_FALSE(f.popup->UseOwnFont());
+
+    f.manager->Font()->SetName(L"Tahoma");
+    f.manager->Font()->SetHeight(-21);
+    const struct {
+        const char* name;
+        TdxBarPopupMenu* menu;
+        const wchar_t* fontName;
+        int height;
+        bool ownFont;
+    } cases[] = {
+        {"with the manager's font", f.popup, L"Tahoma", -21, false},
+        {"with its own font", own, L"Courier New", -15, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.menu->Font()->Name(), c.fontName);
+        EXPECT_EQ(c.menu->Font()->Height(), c.height);
+        EXPECT_EQ(c.menu->UseOwnFont(), c.ownFont) << "taking the manager's font is no font of its own";
+    }
+}
+
 TEST(PopupMenuComponent, BarSizeFontAndShortCuts) {
     PopupFixture f;
     f.popup->SetBarSize(-1);

@@ -453,6 +453,8 @@ TEST(RefreshBars, AFloatingToolbarRepaintsWithItsNewLook) {
     } const cases[] = {
         {"no quick customizing", [](TdxBar* bar) { bar->SetAllowQuickCustomizing(false); }},
         {"a colour of its own", [](TdxBar* bar) { bar->SetColor(clRed); }},
+        {"no close button", [](TdxBar* bar) { bar->SetAllowClose(false); }},
+        {"a background picture", [](TdxBar* bar) { bar->SetBackgroundBitmap(Square(8, clLime).get()); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -936,6 +938,49 @@ TEST(RefreshBars, ABarsNewFontRemakesItsEditFontAndMakesItsEditsTaller) {
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(testsupport::PumpUntil([&] { return SizeOf(window) == "195 x 42"; }, 3000)) << SizeOf(window);
     EXPECT_EQ(Text(f.LinkRect(f.transport, 4)), "(92, 0, 172, 38)");
+}
+
+// The escapement of the font a toolbar window measures and draws with.
+int CanvasEscapement(TdxBarControl* window) {
+    LOGFONTW font{};
+    GetObjectW(window->GetCanvas()->GetFont()->Handle(), sizeof font, &font);
+    return font.lfEscapement;
+}
+
+// Transport docked at the left: its text turns with RotateWhenVertical, as
+// soon as the value changes.
+TEST(RefreshBars, ALeftDockedToolbarTurnsItsTextAsRotateWhenVerticalChanges) {
+    Fixture f;
+    f.transport->SetDockingStyle(dsLeft);
+    TdxBarControl* window = Window(f.transport);
+    ASSERT_TRUE(window && window->HandleAllocated());
+    ASSERT_TRUE(f.transport->RotateWhenVertical());
+    ASSERT_EQ(CanvasEscapement(window), -900);
+    f.transport->SetRotateWhenVertical(false);
+    EXPECT_EQ(CanvasEscapement(window), 0) << "the text stays turned";
+    f.transport->SetRotateWhenVertical(true);
+    EXPECT_EQ(CanvasEscapement(window), -900);
+}
+
+// A borderless toolbar over the whole bottom row of the form has a size
+// grip in its frame while its SizeGrip is on: switching it reaches the
+// window's frame at once.
+TEST(RefreshBars, SwitchingTheSizeGripOfAStatusBarLikeToolbarReachesItsFrame) {
+    Fixture f;
+    TdxBar* status = f.NewBar(L"Status", dsBottom, 0);
+    status->SetBorderStyle(bbsNone);
+    status->SetWholeRow(true);
+    status->ItemLinks()->AddItem(f.NewButton(L"Ready"));
+    status->SetVisible(true);
+    TdxBarControl* window = Window(status);
+    ASSERT_TRUE(window && window->HandleAllocated());
+    ASSERT_TRUE(testsupport::PumpUntilIdle());
+    ASSERT_TRUE(status->SizeGrip());
+    ASSERT_TRUE(window->HasSizeGrip());
+    status->SetSizeGrip(false);
+    EXPECT_FALSE(window->HasSizeGrip()) << "the frame keeps its size grip";
+    status->SetSizeGrip(true);
+    EXPECT_TRUE(window->HasSizeGrip());
 }
 
 // ---------------------------------------------------------------------------

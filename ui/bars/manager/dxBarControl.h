@@ -395,6 +395,10 @@ public:
     // The link's control goes: the window no longer selects it or has it
     // under the mouse.
     void ForgetLink(TdxBarItemLink* link);
+    // The control of the selected link went while the link stays in its
+    // collection: the window selects nothing, so no hint of the control
+    // stays up (the manager has already forgotten the control).
+    void SelectedControlDestroyed(TdxBarItemLink* link);
     // Keyboard and programmatic selection; nil selects nothing.
     virtual void SelectItemControl(TdxBarItemControl* control);
     // Selection by the mouse: the control is activated as well.
@@ -593,6 +597,10 @@ protected:
     void SetLastCursorPos(const TPoint& point) { lastCursorPos_ = point; }
     // The common part of both selections.
     virtual void DoSelectItemControl(TdxBarItemControl* control);
+    // What follows a new selection: the cursor, the hint window, the
+    // window's hint and the program's hint while a popup menu runs its own
+    // loop.
+    void SelectionFollows(TdxBarItemControl* control);
     // Run at the end of SelectItemControl; nothing here.
     virtual void SelectedControlChanged(TdxBarItemControl* /*control*/) {}
     virtual void SetIsActive(bool value);

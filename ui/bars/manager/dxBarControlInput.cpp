@@ -86,6 +86,20 @@ void TCustomdxBarControl::ForgetLink(TdxBarItemLink* link) {
     if (hotLink_ == link) hotLink_ = nullptr;
 }
 
+void TCustomdxBarControl::SelectedControlDestroyed(TdxBarItemLink* link) {
+    if (!link || focusedLink_ != link) return;
+    if (!HandleAllocated() || IsDestroying()) {
+        ForgetLink(link);
+        return;
+    }
+    // The control is already gone from its link, so this is the part of a
+    // selection of nothing that needs no old control: its hint and the
+    // window's hint go with it.
+    focusedLink_ = nullptr;
+    if (GetBehaviorOptions() & 64) pressedByMouse_ = false;
+    SelectionFollows(nullptr);
+}
+
 namespace {
 
 // Raises the manager's selection-change lock for the scope when both
@@ -185,6 +199,10 @@ void TCustomdxBarControl::DoSelectItemControl(TdxBarItemControl* control) {
     }
     if (old && HasItemControl(old)) RepaintItemControl(old);
     if (control) RepaintItemControl(control);
+    SelectionFollows(control);
+}
+
+void TCustomdxBarControl::SelectionFollows(TdxBarItemControl* control) {
     if (!control) SetCursor(crDefault);
     // The hint follows the selection (off a control, the hint goes with the
     // quick-show period running).

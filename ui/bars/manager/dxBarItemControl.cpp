@@ -264,7 +264,14 @@ void TdxBarItemControl::BeforeDestruction() {
     // Nothing keeps pointing at a control that goes.
     if (TdxBarManager* manager = GetBarManager())
         if (manager->SelectedItemControl() == this) manager->SetSelectedItemControl(nullptr);
-    if (barWindow_ && ownerLink_) barWindow_->ForgetLink(ownerLink_);
+    if (barWindow_ && ownerLink_) {
+        // Outside customizing, a selected control that goes while its link
+        // stays leaves its window selecting nothing; otherwise the window
+        // only forgets the link.
+        if (TdxBarManager* manager = GetBarManager(); manager && !manager->IsCustomizing() && ownerLink_->Index() >= 0)
+            barWindow_->SelectedControlDestroyed(ownerLink_);
+        barWindow_->ForgetLink(ownerLink_);
+    }
     if (TdxBarManager* manager = GetBarManager()) manager->ForgetHintObject(this);
     styleBrush_.Reset();
     ClearObjectLinks(this);
