@@ -308,7 +308,7 @@ TEST(CustomizingPresses, APressOnTheSelectedSubItemTogglesItsMenu) {
         const TPoint centre = Centre(item);
         const TPoint at{centre.x + side * 2 * GetSystemMetrics(SM_CXDOUBLECLK), centre.y};
         ASSERT_TRUE(PtInRect(&item, POINT{at.x, at.y}));
-        ASSERT_TRUE(testsupport::MovePointerTo(ScreenPoint(window, at)));
+        ASSERT_TRUE(testsupport::MovePointerTo(ScreenOf(window, at)));
         ASSERT_TRUE(testsupport::PressButton(c.button, true));
         ASSERT_TRUE(testsupport::PressButton(c.button, false));
         EXPECT_TRUE(PumpApplicationUntil([&] { return menuOpen() == c.open; }));

@@ -827,13 +827,13 @@ TEST(SubMenuExpandMark, TheSelectedMarkAsksForItsHintOnlyWithoutTheExpandDelay) 
         TdxBarSubMenuControl* menu = OpenCollapsedMarkMenu(f, 200, 150);
         TRect mark{};
         menu->GetMarkRect(mark);
-        const TPoint p = Middle(mark);
+        const TPoint p = Centre(mark);
         ASSERT_TRUE(testsupport::MovePointerTo(ScreenOf(menu, p)));
         SendMessageW(menu->Handle(), WM_MOUSEMOVE, 0, ClientPoint(p));
         ASSERT_EQ(1, menu->GetMarkDrawState());
         EXPECT_EQ(f.manager->HintObject() == menu, !afterDelay);
         TdxBarItemControl* row = menu->ItemLinks()->GetVisibleItem(0)->Control();
-        const TPoint q = Middle(row->GetItemRect());
+        const TPoint q = Centre(row->GetItemRect());
         ASSERT_TRUE(testsupport::MovePointerTo(ScreenOf(menu, q)));
         SendMessageW(menu->Handle(), WM_MOUSEMOVE, 0, ClientPoint(q));
         EXPECT_EQ(0, menu->GetMarkDrawState());
