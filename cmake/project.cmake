@@ -18,10 +18,10 @@ set(AE_TEST_LINK_OPTIONS -Wl,--strip-all CACHE STRING "Link options of the test 
 
 # The test programs take the compiler's C++ runtime (libstdc++, libgcc and
 # winpthread) from its DLLs, copied once beside them into the build's bin
-# folder, instead of each linking a static copy: 1.3 MB less per program,
-# about 150 MB over all of them. Everything else they link stays static, as
-# in the program, which keeps the runtime linked in (it runs on machines
-# without these DLLs). The benchmarks stay static too, so they time the
+# folder, instead of each linking a static copy: 1.2 MB less per program,
+# about 140 MB over all of them. Everything else they link stays static.
+# The program itself keeps the runtime linked in, as it must start on
+# machines without these DLLs, and so do the benchmarks, which time the
 # program's own calls. The DLLs' debug sections are dropped on the copy.
 if(AE_TESTS)
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
