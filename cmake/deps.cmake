@@ -25,9 +25,11 @@ set_property(TARGET dep::vorbis PROPERTY INTERFACE_LINK_LIBRARIES dep::ogg)
 set_property(TARGET dep::vorbisenc PROPERTY INTERFACE_LINK_LIBRARIES dep::vorbis)
 ae_import_static(dep::jpeg libjpeg.a)
 
-# zlib comes from the mingw package in the cross compiler's own tree.
+# zlib comes from the mingw package in the cross compiler's own tree, by
+# its static archive by name: the test programs link without -static, and
+# the package's import library would make them load its DLL instead.
 add_library(dep::zlib INTERFACE IMPORTED GLOBAL)
-set_property(TARGET dep::zlib PROPERTY INTERFACE_LINK_LIBRARIES z)
+set_property(TARGET dep::zlib PROPERTY INTERFACE_LINK_LIBRARIES -l:libz.a)
 
 # The test framework is built only for the target whose tests are built.
 if(AE_TESTS)

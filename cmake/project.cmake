@@ -16,6 +16,34 @@ set(AE_WARNINGS -Wall -Wextra -Werror)
 set(AE_TEST_COMPILE_OPTIONS -Og -g0)
 set(AE_TEST_LINK_OPTIONS -Wl,--strip-all CACHE STRING "Link options of the test programs and benchmarks")
 
+# The test programs take the compiler's C++ runtime (libstdc++, libgcc and
+# winpthread) from its DLLs, copied once beside them into the build's bin
+# folder, instead of each linking a static copy: 1.2 MB less per program,
+# about 140 MB over all of them. Everything else they link stays static.
+# The program itself keeps the runtime linked in, as it must start on
+# machines without these DLLs, and so do the benchmarks, which time the
+# program's own calls. The DLLs' debug sections are dropped on the copy.
+if(AE_TESTS)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(ae_runtime_dlls libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+  else()
+    set(ae_runtime_dlls libstdc++-6.dll libgcc_s_dw2-1.dll libwinpthread-1.dll)
+  endif()
+  set(ae_runtime_copies)
+  foreach(dll ${ae_runtime_dlls})
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
+                    OUTPUT_VARIABLE source OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(NOT IS_ABSOLUTE "${source}" OR NOT EXISTS "${source}")
+      message(FATAL_ERROR "The compiler's runtime DLL ${dll} was not found")
+    endif()
+    add_custom_command(OUTPUT ${AE_BIN_DIR}/${dll}
+                       COMMAND ${CMAKE_OBJCOPY} --strip-debug ${source} ${AE_BIN_DIR}/${dll}
+                       DEPENDS ${source} VERBATIM)
+    list(APPEND ae_runtime_copies ${AE_BIN_DIR}/${dll})
+  endforeach()
+  add_custom_target(ae_test_runtime DEPENDS ${ae_runtime_copies})
+endif()
+
 # Our static libraries are thin archives: they name the object files beside
 # them instead of holding a second copy of each (the program and the test
 # programs link the same objects either way).
@@ -107,7 +135,11 @@ function(ae_wing library wing)
   add_library(${check} SHARED ${CMAKE_SOURCE_DIR}/cmake/linkcheck.cpp)
   target_link_libraries(${check} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${library}_${wing}>")
   # Nothing is exported: the DLL is made only to see that the wing links.
+  # Nothing loads it either, so its bytes are dropped once the link has
+  # passed (the empty file still stands for the check in the build's
+  # record; the link checks of all wings took over 60 MB of the build).
   target_link_options(${check} PRIVATE -Wl,--exclude-all-symbols -s)
+  add_custom_command(TARGET ${check} POST_BUILD COMMAND truncate -s 0 $<TARGET_FILE:${check}> VERBATIM)
   set_target_properties(${check} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/linkcheck
     ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/linkcheck)
@@ -179,6 +211,11 @@ function(ae_test name)
   target_compile_options(${name} PRIVATE ${AE_WARNINGS} ${AE_TEST_COMPILE_OPTIONS})
   target_link_libraries(${name} PRIVATE ${A_DEPENDS} dep::gmock dep::gtest_main)
   target_link_options(${name} PRIVATE -mconsole ${AE_TEST_LINK_OPTIONS})
+  # The C++ runtime from its DLLs in bin (ae_test_runtime, above).
+  get_target_property(options ${name} LINK_OPTIONS)
+  list(REMOVE_ITEM options -static)
+  set_target_properties(${name} PROPERTIES LINK_OPTIONS "${options}")
+  add_dependencies(${name} ae_test_runtime)
   ae_speed(${name})
   if(A_PEERS)
     find_package(Python3 REQUIRED COMPONENTS Interpreter)
