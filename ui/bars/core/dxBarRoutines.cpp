@@ -5,6 +5,7 @@
 #include "platform/rtl/sysutils.h"
 #include "ui/foundation/core/cxClasses.h"
 #include "ui/foundation/graphics/cxCanvas.h"
+#include "ui/foundation/graphics/cxGraphics.h"
 #include "ui/foundation/graphics/dxThemeManager.h"
 #include "ui/foundation/graphics/dxUxTheme.h"
 #include "ui/foundation/messages/cxControls.h"
@@ -235,6 +236,12 @@ TColor dxBarGetNearestColor(TColor color) {
     const COLORREF nearest = GetNearestColor(dc, ColorToRGB(color));
     ReleaseDC(nullptr, dc);
     return static_cast<TColor>(nearest);
+}
+
+TBitmap* dxBarCreateGlyphBitmap(TNotifyEvent onChange) {
+    std::unique_ptr<TBitmap> bitmap = CreateSizedBitmap(0, 0, pfDevice);
+    bitmap->OnChange = std::move(onChange);
+    return bitmap.release();
 }
 
 // ---------------------------------------------------------------------------

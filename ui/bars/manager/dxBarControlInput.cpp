@@ -73,7 +73,7 @@ void TdxBarManager::HideAll() {
 // ---------------------------------------------------------------------------
 
 TdxBarItemControl* TCustomdxBarControl::GetSelectedControl() const {
-    return focusedLink_ ? focusedLink_->Control() : nullptr;
+    return dxBarLinkControl(focusedLink_);
 }
 
 bool TCustomdxBarControl::HasItemControl(TdxBarItemControl* control) const {
@@ -164,7 +164,7 @@ void TCustomdxBarControl::SelectAndDropDown(TdxBarItemControl* control) {
 void TCustomdxBarControl::DoSelectItemControl(TdxBarItemControl* control) {
     TdxBarItemControl* old = GetSelectedControl();
     if (control == old) return;
-    focusedLink_ = control ? control->ItemLink() : nullptr;
+    focusedLink_ = dxBarControlLink(control);
     if (GetBehaviorOptions() & 64) pressedByMouse_ = false;
     if (IsCustomizing()) {
         TcxObjectLife self(this);
@@ -369,7 +369,7 @@ bool TCustomdxBarControl::ProcessNavigationKey(WORD& key, TShiftState shift) {
             move = VK_RIGHT;
     }
     TdxBarItemControl* selected = GetSelectedControl();
-    TdxBarItemLink* selectedLink = selected ? selected->ItemLink() : nullptr;
+    TdxBarItemLink* selectedLink = dxBarControlLink(selected);
     bool clickWindowed = false;
     bool clickAlways = false;
     if (move == VK_TAB) {
@@ -419,7 +419,7 @@ bool TCustomdxBarControl::ProcessNavigationKey(WORD& key, TShiftState shift) {
         }
         return true;
     }
-    TdxBarItemControl* targetControl = target ? target->Control() : nullptr;
+    TdxBarItemControl* targetControl = dxBarLinkControl(target);
     TcxObjectLife self(this);
     if (targetControl) SelectItemControl(targetControl);
     if (!self.Alive() || !clickWindowed) return targetControl != nullptr;
@@ -548,7 +548,7 @@ void TCustomdxBarControl::MouseEnter(TShiftState shift, const TPoint& point, Tdx
     TcxObjectLife self(this);
     manager_->BeginMouseTracking(this);
     if (!self.Alive()) return;
-    TrackHotLink(control ? control->ItemLink() : nullptr, point, shift);
+    TrackHotLink(dxBarControlLink(control), point, shift);
     if (self.Alive()) SetMouseOverState(1);
 }
 
@@ -705,7 +705,7 @@ void TCustomdxBarControl::MouseMove(TShiftState shift, int x, int y) {
 void TCustomdxBarControl::DoMouseMove(TShiftState shift, const TPoint& point, TdxBarItemControl* control) {
     if (IsMouseAway(true)) return;
     TcxObjectLife self(this);
-    TrackHotLink(control ? control->ItemLink() : nullptr, point, shift);
+    TrackHotLink(dxBarControlLink(control), point, shift);
     if (!self.Alive() || IsEditingControl(manager_->SelectedItemControl())) return;
     if (control && !control->CanSelectByMouse()) control = nullptr;
     if (CanHotTrackAt(point, control) && !pressedControl_ && (control || !ChildBarControl()))
@@ -784,7 +784,7 @@ bool TCustomdxBarControl::ContextMenuOnPress(bool onPress) {
 
 void TCustomdxBarControl::AdjustHintPos(TPoint& pos, int hintHeight) {
     const int y = pos.y + ScaleToScreenDPI(20);
-    const TRect workArea = GetMonitorWorkArea(pos);
+    const TRect workArea = dxBarWorkAreaAt(pos);
     if (y + hintHeight > workArea.bottom) {
         POINT origin{0, 0};
         if (HandleAllocated()) ::ClientToScreen(Handle(), &origin);

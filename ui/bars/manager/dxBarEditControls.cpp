@@ -1010,3 +1010,7 @@ void TdxBarComboControl::WndProc(TMessage& message) {
     }
     TCustomdxBarComboControl::WndProc(message);
 }
+
+int dxBarThemedEditState(TdxBarWinControl* control) {
+    return control->IsEnabled() ? dxBarThemedEditNormal : dxBarThemedEditDisabled;
+}
