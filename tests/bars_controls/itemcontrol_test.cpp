@@ -518,6 +518,42 @@ TEST(ItemControl, AMenuLaysOutFiveControlsAtTheirMeasuredHeightsAndAShorterOneFe
 }
 
 // ---------------------------------------------------------------------------
+// Alignment
+// ---------------------------------------------------------------------------
+
+// A control follows its item's alignment only in a window whose behaviour
+// options have bit 4 (16); elsewhere it stands at the left. A shown link
+// that follows its alignment to the centre or the right takes no group
+// start from a hidden link before it.
+TEST(ItemControl, TheAlignmentAndTheGroupStartPassedOnFollowTheWindowsBehaviourBit4) {
+    const struct {
+        unsigned options;
+        TdxBarItemAlign align;
+        int expected;
+        bool groupStart;
+    } cases[] = {
+        {19, iaCenter, iaCenter, false}, {19, iaRight, iaRight, false}, {19, iaClient, iaClient, true},
+        {19, iaLeft, iaLeft, true},      {3, iaCenter, iaLeft, true},   {3, iaRight, iaLeft, true},
+        {3, iaClient, iaLeft, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "options " << c.options << " align " << int(c.align));
+        Fixture f;
+        TObjectPtr<TTestBar> bar(f.NewBar());
+        bar->Options = c.options;
+        f.Show(bar.get(), f.NewItem(L"First"));
+        TdxBarItemLink* hidden = bar->ItemLinks()->AddItem(f.NewItem(L"Hidden"));
+        hidden->SetBeginGroup(true);
+        hidden->SetVisible(false);
+        TdxBarItem* item = f.NewItem(L"Aligned");
+        item->SetAlign(c.align);
+        TdxBarItemControl* control = f.Show(bar.get(), item);
+        EXPECT_EQ(control->GetAlign(), c.expected);
+        EXPECT_EQ(control->ItemLink()->BeginGroup(), c.groupStart);
+    }
+}
+
+// ---------------------------------------------------------------------------
 // GDI objects
 // ---------------------------------------------------------------------------
 

@@ -29,6 +29,10 @@ class TDrawnControl : public TdxBarItemControl {
 public:
     explicit TDrawnControl(TdxBarItemLink* link) : TdxBarItemControl(link) {}
     bool Selected = false;
+    // The caption's look the control chose (a button control asks its
+    // painter for it).
+    bool SelectedCaption = false;
+    bool FlatCaption = false;
     bool IsButtonLike() override { return true; }
     TClass GetDrawParamsClass() override { return TdxBarButtonLikeControlDrawParams::StaticClass(); }
     bool CalcDrawSelected() override { return Selected; }
@@ -38,6 +42,8 @@ public:
         auto* params = static_cast<TdxBarButtonLikeControlDrawParams*>(DrawParams());
         auto* button = dynamic_cast<TdxBarButton*>(GetItem());
         params->DownLook = button && button->Down();
+        params->SelectedCaption = SelectedCaption;
+        params->FlatCaption = FlatCaption;
         if (GetShortCut()) params->ShortCutText = ShortCutToText(GetShortCut());
     }
     void Draw(const TRect& r, int /*paintType*/) override { GetPainter()->DrawButtonControl(DrawParams(), r); }
@@ -172,6 +178,48 @@ TEST(ItemDrawing, ADisabledCaptionIsEmbossedUnlessSelectedOrFlatWhichDrawItOnceI
             EXPECT_GT(CountOf(drawn, W, H, shadow), 0);
         } else {
             EXPECT_GT(CountOf(drawn, W, H, c.once), 0);
+        }
+    }
+}
+
+// On a toolbar a button's caption takes the Selected and Flat flags its
+// control chose, not its selected look and the painter's flat text: here
+// the base painter, whose text is not flat.
+TEST(ItemDrawing, AToolbarCaptionIsColouredByTheSelectedAndFlatCaptionTheControlChose) {
+    DrawingFixture f;
+    TObjectPtr<TTestBar> bar(f.NewBar());
+    constexpr int W = 80, H = 24;
+    const COLORREF text = GetSysColor(COLOR_BTNTEXT);
+    const COLORREF highlightText = GetSysColor(COLOR_HIGHLIGHTTEXT);
+    const COLORREF gray = GetSysColor(COLOR_GRAYTEXT);
+    const COLORREF highlight = GetSysColor(COLOR_BTNHIGHLIGHT);
+    const struct {
+        bool enabled, selectedLook, selectedCaption, flatCaption;
+        COLORREF drawn;
+        // A colour the caption must not show (0xFFFFFFFF: none).
+        COLORREF absent;
+    } cases[] = {
+        {true, true, false, false, text, highlightText},
+        {true, false, true, false, highlightText, text},
+        {false, true, false, true, gray, highlight},
+        {false, false, false, false, highlight, 0xFFFFFFFF},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "enabled " << c.enabled << " selected look " << c.selectedLook
+                                        << " selected caption " << c.selectedCaption << " flat caption "
+                                        << c.flatCaption);
+        auto* item = f.NewItem<TDrawnItem>(L"WWW");
+        item->SetEnabled(c.enabled);
+        auto* control = static_cast<TDrawnControl*>(f.Show(bar.get(), item));
+        control->Selected = c.selectedLook;
+        control->SelectedCaption = c.selectedCaption;
+        control->FlatCaption = c.flatCaption;
+        testsupport::TDib dib(W, H);
+        PaintInto(control, dib, TRect{0, 0, W, H}, dxBarPaintTypeToolbar);
+        ASSERT_TRUE(control->DrawParams()->ShownParts & dxBarShownCaption);
+        EXPECT_GT(CountOf(dib, W, H, c.drawn), 10);
+        if (c.absent != 0xFFFFFFFF) {
+            EXPECT_EQ(CountOf(dib, W, H, c.absent), 0);
         }
     }
 }
@@ -357,30 +405,36 @@ TEST(ItemDrawing, AMenuRowDrawsItsShortcutRightAlignedBeforeTheTextSizeAndBothBr
 // Separators
 // ---------------------------------------------------------------------------
 
-TEST(ItemDrawing, ACaptionedSeparatorAtTheTopOfAMenuHasNoLineAboveItsBandFurtherDownItHas) {
-    DrawingFixture f;
+TEST(ItemDrawing, ACaptionedSeparatorHasALineAboveItsBandUnlessItIsTheFirstLinkOfItsWindow) {
+    Fixture f;
     TObjectPtr<TTestBar> bar(f.NewBar(true));
-    TdxBarItemControl* control = f.Show(bar.get(), f.NewItem<TSeparatorItem>(L"Recent"));
-    ASSERT_TRUE(control->DrawParams()->ShownParts & dxBarShownCaption);
+    // A separator at the end or before another one is not shown: each
+    // stands before an entry.
+    TdxBarItemControl* first = f.Show(bar.get(), f.NewItem<TdxBarSeparator>(L"Recent"));
+    f.Show(bar.get(), f.NewItem(L"One"));
+    TdxBarItemControl* second = f.Show(bar.get(), f.NewItem<TdxBarSeparator>(L"Older"));
+    f.Show(bar.get(), f.NewItem(L"Two"));
+    ASSERT_EQ(bar->ItemLinks()->GetVisibleItemCount(), 4);
     const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
-    const int top = bar->ContentRect().top;
     constexpr int W = 120, H = 80;
     const auto lineAt = [&](const testsupport::TDib& dib, int y) {
         int count = 0;
         for (int x = 0; x < W; ++x) count += testsupport::Is(dib.At(x, y), shadow) ? 1 : 0;
         return count > W / 2;
     };
+    // Both bands at the same place, well below the window's top: only the
+    // link's place in its window decides.
     const struct {
-        int bandTop;
+        TdxBarItemControl* control;
         bool lineAbove;
-    } cases[] = {{top, false}, {top + 30, true}};
+    } cases[] = {{first, false}, {second, true}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.bandTop);
+        SCOPED_TRACE(c.lineAbove ? "second link" : "first link");
+        ASSERT_TRUE(c.control->DrawParams()->ShownParts & dxBarShownCaption);
         testsupport::TDib dib(W, H);
-        const TRect band{0, c.bandTop, W, c.bandTop + 20};
-        PaintInto(control, dib, band, dxBarPaintTypeMenu);
-        EXPECT_EQ(lineAt(dib, band.top), c.lineAbove);
-        EXPECT_TRUE(lineAt(dib, band.bottom - 2));
+        PaintInto(c.control, dib, TRect{0, 30, W, 50}, dxBarPaintTypeMenu);
+        EXPECT_EQ(lineAt(dib, 30), c.lineAbove);
+        EXPECT_TRUE(lineAt(dib, 48));
     }
 }
 

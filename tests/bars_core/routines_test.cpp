@@ -419,6 +419,20 @@ TEST(BarWindows, MinimumWidthsAndTheScreensAreas) {
     EXPECT_EQ(dxBarGetNearestColor(static_cast<TColor>(RGB(255, 0, 0))), static_cast<TColor>(RGB(255, 0, 0)));
 }
 
+TEST(BarWindows, AGlyphBitmapStartsEmptyInTheDevicesFormatAndReportsItsChanges) {
+    int changes = 0;
+    TObjectPtr<TBitmap> bitmap(dxBarCreateGlyphBitmap([&](TObject*) { ++changes; }));
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(bitmap->Width(), 0);
+    EXPECT_EQ(bitmap->Height(), 0);
+    EXPECT_TRUE(bitmap->Empty());
+    EXPECT_EQ(bitmap->PixelFormat(), pfDevice);
+    EXPECT_EQ(changes, 0) << "making it is no change";
+    bitmap->SetSize(16, 16);
+    EXPECT_EQ(bitmap->Width(), 16);
+    EXPECT_GT(changes, 0);
+}
+
 TEST(BarConversions, StorageSeparatorsVisibilityAndViewLevels) {
     EXPECT_EQ(dxBarSeparatorForStorage(true), L"\\");
     EXPECT_EQ(dxBarSeparatorForStorage(false), L".");

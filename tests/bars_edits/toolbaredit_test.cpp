@@ -260,6 +260,15 @@ TEST(ToolbarEdit, AnotherManagersFormActivationLeavesTheFocusedEditorOpenAndOurs
     }
 }
 
+TEST(ToolbarEdit, TheThemedEditStateIsNormalWhileTheEditIsEnabledAndDisabledOtherwise) {
+    ToolbarWithEdits f;
+    ASSERT_NE(f.Control(f.edit), nullptr);
+    EXPECT_EQ(dxBarThemedEditState(f.Control(f.edit)), 1);
+    f.edit->SetEnabled(false);
+    ASSERT_NE(f.Control(f.edit), nullptr);
+    EXPECT_EQ(dxBarThemedEditState(f.Control(f.edit)), 4);
+}
+
 TEST(ToolbarEdit, TheEditWindowReportsItsChangesAndTakesThePaintersColours) {
     ToolbarWithEdits f;
     int changes = 0;

@@ -428,9 +428,11 @@ struct DropDownFixture : PopupFixture {
 TEST(PopupDropDown, TheButtonOpensItsMenuBelowItselfWithoutALoopAndLearnsWhenItCloses) {
     DropDownFixture f;
     ASSERT_NE(nullptr, f.control);
+    EXPECT_FALSE(dxBarIsAnyPopupMenuShowing());
     f.control->DoDropDown(true);
     TdxBarSubMenuControl* menu = f.popup->GetSubMenuControl();
     ASSERT_NE(nullptr, menu) << "the menu is open after the call returned";
+    EXPECT_TRUE(dxBarIsAnyPopupMenuShowing());
     EXPECT_EQ(f.button->GetDropDownMenuControl(), menu);
     EXPECT_TRUE(f.control->MenuOpen);
     EXPECT_EQ(f.control->GetSubMenuControl(), menu);
@@ -444,6 +446,7 @@ TEST(PopupDropDown, TheButtonOpensItsMenuBelowItselfWithoutALoopAndLearnsWhenItC
     SendMessageW(menu->Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
     EXPECT_EQ(nullptr, f.popup->GetSubMenuControl());
     EXPECT_EQ(nullptr, f.button->GetDropDownMenuControl()) << "closed";
+    EXPECT_FALSE(dxBarIsAnyPopupMenuShowing());
     EXPECT_FALSE(f.control->MenuOpen);
 }
 

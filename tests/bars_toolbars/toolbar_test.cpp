@@ -523,6 +523,30 @@ TdxBarControl* TruncatedTransport(Fixture& f) {
     return window && window->Truncated && window->IsMarkVisible() ? window : nullptr;
 }
 
+// Every shown link with a control is in the toolbar's view info, also one
+// left without a place (after a link aligned to the right, the row is
+// full); such a link gets no separator.
+TEST(ToolbarMark, TheViewInfoHoldsTheShownLinksWithoutAPlaceButNotTheirSeparators) {
+    Fixture f;
+    f.transport->ItemLinks()->GetItem(0)->Item()->SetAlign(iaRight);
+    f.transport->ItemLinks()->GetItem(2)->SetBeginGroup(true);
+    f.top->UpdateDock();
+    TdxBarControl* window = Window(f.transport);
+    ASSERT_NE(window, nullptr);
+    TdxBarItemLinks* links = f.transport->ItemLinks();
+    ASSERT_EQ(links->GetVisibleItemCount(), 3);
+    TdxBarItemLink* last = links->GetItem(2);
+    ASSERT_TRUE(IsRectEmpty(&last->ItemRect()));
+    ASSERT_NE(last->Control(), nullptr);
+    TCustomdxBarControlViewInfo* viewInfo = window->BarViewInfo();
+    EXPECT_EQ(viewInfo->ControlViewInfoCount(), 3);
+    ASSERT_EQ(viewInfo->IndexOfControl(last->Control()), 2);
+    const TRect bounds = viewInfo->ControlViewInfoAt(2)->GetBounds();
+    EXPECT_TRUE(IsRectEmpty(&bounds));
+    int separator = -1;
+    EXPECT_FALSE(viewInfo->FindSeparatorOf(last->Control(), separator));
+}
+
 TEST(ToolbarMark, TheMarkSelectedByKeyboardNavigationLooksHot) {
     Fixture f;
     ASSERT_TRUE(f.Activate());

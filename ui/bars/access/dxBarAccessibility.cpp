@@ -992,12 +992,12 @@ TdxBarItemLink* TdxBarItemLinkAccessibilityHelper::GetItemLink() {
 
 TdxBarItemControl* TdxBarItemLinkAccessibilityHelper::GetItemControl() {
     TdxBarItemLink* link = GetItemLink();
-    return link ? link->Control() : nullptr;
+    return dxBarLinkControl(link);
 }
 
 TdxBarItem* TdxBarItemLinkAccessibilityHelper::GetItem() {
     TdxBarItemLink* link = GetItemLink();
-    return link ? link->Item() : nullptr;
+    return dxBarLinkItem(link);
 }
 
 TcxAccessibilityHelper* TdxBarItemLinkAccessibilityHelper::ParentHelper() {

@@ -6,6 +6,7 @@
 #include "platform/rtl/sysutils.h"
 #include "ui/foundation/core/cxClasses.h"
 #include "ui/foundation/graphics/cxCanvas.h"
+#include "ui/foundation/graphics/cxGraphics.h"
 #include "ui/foundation/graphics/dxThemeManager.h"
 #include "ui/foundation/graphics/dxUxTheme.h"
 #include "ui/foundation/messages/cxControls.h"
@@ -234,6 +235,12 @@ TRect dxBarMonitorBoundsAt(TPoint p) {
 TColor dxBarGetNearestColor(TColor color) {
     const TWindowDC screen(nullptr);
     return static_cast<TColor>(GetNearestColor(screen.Get(), ColorToRGB(color)));
+}
+
+TBitmap* dxBarCreateGlyphBitmap(TNotifyEvent onChange) {
+    std::unique_ptr<TBitmap> bitmap = CreateSizedBitmap(0, 0, pfDevice);
+    bitmap->OnChange = std::move(onChange);
+    return bitmap.release();
 }
 
 // ---------------------------------------------------------------------------

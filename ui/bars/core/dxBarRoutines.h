@@ -193,6 +193,10 @@ TRect dxBarWorkAreaAt(TPoint p);
 TRect dxBarMonitorBoundsAt(TPoint p);
 // The colour the screen shows for color.
 TColor dxBarGetNearestColor(TColor color);
+// A new empty bitmap (0 x 0, the device's pixel format) whose OnChange is
+// onChange: the glyph of an item, a link, a bar or a caption button. The
+// caller owns it.
+TBitmap* dxBarCreateGlyphBitmap(TNotifyEvent onChange);
 
 // ---------------------------------------------------------------------------
 // Keyboard, text and messages

@@ -154,11 +154,8 @@ void TdxBarSubMenuEditor::CreateParams(TCreateParams& params) {
 void TdxBarSubMenuEditor::DoShow() {
     TForm::DoShow();
     // Into the work area of the nearest monitor: its caption stays reachable.
-    const POINT at{Left(), Top()};
-    MONITORINFO info{};
-    info.cbSize = sizeof(info);
-    if (GetMonitorInfoW(MonitorFromPoint(at, MONITOR_DEFAULTTONEAREST), &info))
-        SetBounds(std::max<int>(Left(), info.rcWork.left), std::max<int>(Top(), info.rcWork.top), Width(), Height());
+    const TRect area = dxBarWorkAreaAt(TPoint{Left(), Top()});
+    SetBounds(std::max<int>(Left(), area.left), std::max<int>(Top(), area.top), Width(), Height());
 }
 
 void TdxBarSubMenuEditor::DoDestroy() {

@@ -2,6 +2,7 @@
 
 #include "ui/bars/manager/dxBarPopupMenu.h"
 
+#include "ui/bars/core/dxBarRoutines.h"
 #include "ui/bars/manager/dxBarButtons.h"
 #include "ui/bars/manager/dxBarItem.h"
 #include "ui/bars/manager/dxBarItemLinks.h"
@@ -32,7 +33,7 @@ struct TPendingSlot {
 
     // Forgets the control and kills the timer; the control it held.
     TdxBarButtonLikeControl* Take() {
-        if (Timer) KillTimer(nullptr, Timer);
+        dxBarKillTimer(nullptr, Timer);
         Timer = 0;
         return std::exchange(Control, nullptr);
     }
@@ -585,7 +586,7 @@ bool TdxBarSeparatorControl::FirstInBar() {
 
 void TdxBarSeparatorControl::CalcDrawParams(bool full) {
     TdxBarCustomStaticControl::CalcDrawParams(full);
-    static_cast<TdxBarSeparatorControlDrawParams*>(DrawParams())->FirstInBar = FirstInBar();
+    static_cast<TdxBarSeparatorControlDrawParams*>(GetDrawParams())->FirstInBar = FirstInBar();
 }
 
 void TdxBarSeparatorControl::Draw(const TRect& r, int /*paintType*/) { GetPainter()->DrawSeparator(DrawParams(), r); }

@@ -183,6 +183,10 @@ public:
     void Draw(const TRect& r, int paintType) override;
     TdxBarShownParts GetCaptionStructure() override;
     TClass GetDrawParamsClass() override { return TdxBarStaticLikeControlDrawParams::StaticClass(); }
+    // The draw parameters, of the class GetDrawParamsClass names.
+    virtual TdxBarStaticLikeControlDrawParams* GetDrawParams() {
+        return static_cast<TdxBarStaticLikeControlDrawParams*>(DrawParams());
+    }
 
     // What stands inside the frame, in r: the painter's caption and glyph
     // here; the painter's DrawStaticControl calls it after the frame.

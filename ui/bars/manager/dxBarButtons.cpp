@@ -6,6 +6,7 @@
 #include "platform/rtl/filer.h"
 #include "platform/rtl/inifiles.h"
 #include "platform/rtl/scopeguard.h"
+#include "ui/bars/core/dxBarRoutines.h"
 #include "ui/bars/core/dxBarStoredValues.h"
 #include "ui/bars/core/dxBarStrs.h"
 #include "ui/bars/manager/dxBarButtonControls.h"
@@ -357,8 +358,7 @@ void TdxBarButton::DefinePublishedProperties(TFiler& filer) {
 
 TdxBarLargeButton::TdxBarLargeButton(TComponent* owner) : TdxBarButton(owner) {
     SetShowCaption(true);
-    hotGlyph_.reset(new TBitmap());
-    hotGlyph_->OnChange = [this](TObject*) { HotGlyphChanged(); };
+    hotGlyph_.reset(dxBarCreateGlyphBitmap([this](TObject*) { HotGlyphChanged(); }));
 }
 
 TdxBarLargeButton::~TdxBarLargeButton() { hotGlyph_.reset(); }

@@ -1,6 +1,7 @@
 #include "ui/bars/manager/dxBarCaptionButtons.h"
 
 #include "platform/rtl/scopeguard.h"
+#include "ui/bars/core/dxBarRoutines.h"
 #include "ui/bars/core/dxBarStoredValues.h"
 #include "ui/bars/manager/dxBarManager.h"
 #include "ui/bars/manager/dxBars.h"
@@ -12,8 +13,7 @@
 // ---------------------------------------------------------------------------
 
 TdxBarCaptionButton::TdxBarCaptionButton(TCollection* collection) : TcxInterfacedCollectionItem(collection) {
-    glyph_ = std::make_unique<TBitmap>();
-    glyph_->OnChange = [this](TObject*) { Changed(false); };
+    glyph_.reset(dxBarCreateGlyphBitmap([this](TObject*) { Changed(false); }));
     screenTipWatcher_ = std::make_unique<TcxFreeNotificator>(nullptr);
     screenTipWatcher_->OnComponentFreed = [this](TObject* sender) { ScreenTipFreed(sender); };
 }

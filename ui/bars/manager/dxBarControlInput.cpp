@@ -74,7 +74,7 @@ void TdxBarManager::HideAll() {
 // ---------------------------------------------------------------------------
 
 TdxBarItemControl* TCustomdxBarControl::GetSelectedControl() const {
-    return focusedLink_ ? focusedLink_->Control() : nullptr;
+    return dxBarLinkControl(focusedLink_);
 }
 
 bool TCustomdxBarControl::HasItemControl(TdxBarItemControl* control) const {
@@ -188,7 +188,7 @@ void TCustomdxBarControl::DoSelectItemControl(TdxBarItemControl* control) {
                 popup && popup != this && !popup->KeepsHotTrackWhilePopup() && !popup->IsActivated() &&
                 popup->HandleAllocated() && IsWindowVisible(popup->Handle()))
                 popup->HidePopup();
-    focusedLink_ = control ? control->ItemLink() : nullptr;
+    focusedLink_ = dxBarControlLink(control);
     if (GetBehaviorOptions() & 64) pressedByMouse_ = false;
     if (IsCustomizing()) {
         TcxObjectLife self(this);
@@ -397,7 +397,7 @@ bool TCustomdxBarControl::ProcessNavigationKey(WORD& key, TShiftState shift) {
             move = VK_RIGHT;
     }
     TdxBarItemControl* selected = GetSelectedControl();
-    TdxBarItemLink* selectedLink = selected ? selected->ItemLink() : nullptr;
+    TdxBarItemLink* selectedLink = dxBarControlLink(selected);
     bool clickWindowed = false;
     bool clickAlways = false;
     if (move == VK_TAB) {
@@ -447,7 +447,7 @@ bool TCustomdxBarControl::ProcessNavigationKey(WORD& key, TShiftState shift) {
         }
         return true;
     }
-    TdxBarItemControl* targetControl = target ? target->Control() : nullptr;
+    TdxBarItemControl* targetControl = dxBarLinkControl(target);
     TcxObjectLife self(this);
     if (targetControl) SelectItemControl(targetControl);
     if (!self.Alive() || !clickWindowed) return targetControl != nullptr;
@@ -576,7 +576,7 @@ void TCustomdxBarControl::MouseEnter(TShiftState shift, const TPoint& point, Tdx
     TcxObjectLife self(this);
     manager_->BeginMouseTracking(this);
     if (!self.Alive()) return;
-    TrackHotLink(control ? control->ItemLink() : nullptr, point, shift);
+    TrackHotLink(dxBarControlLink(control), point, shift);
     if (self.Alive()) SetMouseOverState(1);
 }
 
@@ -760,7 +760,7 @@ void TCustomdxBarControl::MouseMove(TShiftState shift, int x, int y) {
 void TCustomdxBarControl::DoMouseMove(TShiftState shift, const TPoint& point, TdxBarItemControl* control) {
     if (IsMouseAway(true)) return;
     TcxObjectLife self(this);
-    TrackHotLink(control ? control->ItemLink() : nullptr, point, shift);
+    TrackHotLink(dxBarControlLink(control), point, shift);
     if (!self.Alive() || IsEditingControl(manager_->SelectedItemControl())) return;
     if (control && !control->CanSelectByMouse()) control = nullptr;
     if (CanHotTrackAt(point, control) && !pressedControl_ && (control || !ChildBarControl()))
@@ -839,7 +839,7 @@ bool TCustomdxBarControl::ContextMenuOnPress(bool onPress) {
 
 void TCustomdxBarControl::AdjustHintPos(TPoint& pos, int hintHeight) {
     const int y = pos.y + ScaleToScreenDPI(20);
-    const TRect workArea = GetMonitorWorkArea(pos);
+    const TRect workArea = dxBarWorkAreaAt(pos);
     if (y + hintHeight > workArea.bottom) {
         POINT origin{0, 0};
         if (HandleAllocated()) ::ClientToScreen(Handle(), &origin);

@@ -128,7 +128,7 @@ void TdxBarDragInfo::EndDrag() {
         DestroyWindow(detachedMenuWindow_);
         detachedMenuWindow_ = nullptr;
     }
-    if (TdxBarItemControl* control = link_ ? link_->Control() : nullptr)
+    if (TdxBarItemControl* control = dxBarLinkControl(link_))
         if (TCustomdxBarControl* bar = control->BarWindow()) bar->RepaintItemControl(control);
     item_ = nullptr;
     link_ = nullptr;

@@ -4,6 +4,7 @@
 #include "platform/rtl/scopeguard.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"
+#include "ui/bars/core/dxBarRoutines.h"
 #include "ui/bars/manager/dxBarEditControls.h"
 #include "ui/bars/manager/dxBarEdits.h"
 #include "ui/bars/manager/dxBarItemControl.h"
@@ -60,14 +61,14 @@ void TCustomdxBarCombo::CorrectDropDownPosition(int& x, int& y) {
     ::GetWindowRect(window, &dropR);
     TCustomdxBarControl* bar = control->BarWindow();
     const bool beside = bar && (bar->IsMenuLike() || bar->IsVertical());
-    dxBarCorrectDropDownPosition(beside, GetMonitorWorkArea(TPoint{x, y}),
+    dxBarCorrectDropDownPosition(beside, dxBarWorkAreaAt(TPoint{x, y}),
                                  TSize{itemR.right - itemR.left, itemR.bottom - itemR.top},
                                  TSize{dropR.right - dropR.left, dropR.bottom - dropR.top}, x, y);
 }
 
 void TCustomdxBarCombo::AssignEditAppearance(TControl* control) {
     TdxBarItemLink* link = GetActiveLink();
-    TdxBarItemControl* itemControl = link ? link->Control() : nullptr;
+    TdxBarItemControl* itemControl = dxBarLinkControl(link);
     if (!control || !itemControl || !itemControl->BarWindow()) return;
     control->Font()->Assign(itemControl->BarWindow()->GetEditFont());
     TColor textColor = clDefault;

@@ -1014,3 +1014,7 @@ void TdxBarComboControl::WndProc(TMessage& message) {
     }
     TCustomdxBarComboControl::WndProc(message);
 }
+
+int dxBarThemedEditState(TdxBarWinControl* control) {
+    return control->IsEnabled() ? dxBarThemedEditNormal : dxBarThemedEditDisabled;
+}

@@ -288,6 +288,10 @@ private:
     int editEntryIndex_ = -1;
 };
 
+// The theme state of the edit part of control: dxBarThemedEditNormal while
+// the control is enabled, else dxBarThemedEditDisabled.
+int dxBarThemedEditState(TdxBarWinControl* control);
+
 // The message a bar window posts to an in-place edit window whose colours it
 // handed out while the window wants it drawn again.
 inline constexpr UINT WM_DXBAR_EDITREFRESH = WM_APP + 0x81;

@@ -14,7 +14,7 @@
 #include <algorithm>
 
 IdxBarEditControl* dxBarEditControlOf(TdxBarItemLink* link) {
-    TdxBarItemControl* control = link ? link->Control() : nullptr;
+    TdxBarItemControl* control = dxBarLinkControl(link);
     void* editControl = nullptr;
     if (!control || !control->GetInterface(IdxBarEditControl::IID, editControl)) return nullptr;
     return static_cast<IdxBarEditControl*>(editControl);

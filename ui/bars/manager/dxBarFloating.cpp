@@ -8,6 +8,7 @@
 
 #include "platform/controls/forms.h"
 #include "platform/rtl/scopeguard.h"
+#include "ui/bars/core/dxBarRoutines.h"
 #include "ui/bars/manager/dxBarManager.h"
 #include "ui/bars/manager/dxBars.h"
 #include "ui/bars/manager/dxBarPainter.h"
@@ -294,7 +295,7 @@ void TdxBarControl::HandleWindowPosChanging(TMessage& message) {
         if (!TouchesAnyWorkArea(bounds)) {
             POINT cursor{};
             GetCursorPos(&cursor);
-            const TRect area = GetMonitorWorkArea(TPoint{cursor.x, cursor.y});
+            const TRect area = dxBarWorkAreaAt(TPoint{cursor.x, cursor.y});
             int left = x, top = y;
             if (bounds.right <= area.left) left = area.left;
             if (bounds.bottom <= area.top) top = area.top;
@@ -419,7 +420,7 @@ void TdxBarManager::FitFloatingBarsIntoWorkArea() {
     if (!bars_ || !owner) return;
     TRect ownerBounds = owner->BoundsRect();
     if (owner->HandleAllocated()) ::GetWindowRect(owner->Handle(), &ownerBounds);
-    const TRect area = GetMonitorWorkArea(
+    const TRect area = dxBarWorkAreaAt(
         TPoint{ownerBounds.left + (ownerBounds.right - ownerBounds.left) / 2,
                ownerBounds.top + (ownerBounds.bottom - ownerBounds.top) / 2});
     for (int i = 0; i < bars_->Count(); ++i) {

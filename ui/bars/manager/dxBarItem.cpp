@@ -5,6 +5,7 @@
 #include "platform/rtl/filer.h"
 #include "platform/rtl/scopeguard.h"
 #include "platform/rtl/sysutils.h"
+#include "ui/bars/core/dxBarRoutines.h"
 #include "ui/bars/core/dxBarStoredValues.h"
 #include "ui/bars/core/dxBarStrs.h"
 #include "ui/bars/manager/dxBarButtons.h"
@@ -136,10 +137,8 @@ TdxBarItem::TdxBarItem(TComponent* owner, int styleSlots) : TdxBarComponent(owne
     SetBarManager(ManagerForOwner(owner));
     stylesData_.reset(new TdxBarItemStylesData(this, styleSlots));
     stylesData_->OnStylesChanged = [this](TdxBarItemStylesChange kind) { StyleChanged(kind == scFontChanged); };
-    glyph_.reset(new TBitmap());
-    glyph_->OnChange = [this](TObject*) { GlyphChanged(); };
-    largeGlyph_.reset(new TBitmap());
-    largeGlyph_->OnChange = [this](TObject*) { LargeGlyphChanged(); };
+    glyph_.reset(dxBarCreateGlyphBitmap([this](TObject*) { GlyphChanged(); }));
+    largeGlyph_.reset(dxBarCreateGlyphBitmap([this](TObject*) { LargeGlyphChanged(); }));
     // Last: the manager's list hears of the item once it is complete (an
     // item made with new gets no AfterConstruction).
     if (BarManager()) BarManager()->ItemList()->Add(this);

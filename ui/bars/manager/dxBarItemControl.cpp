@@ -330,6 +330,12 @@ TdxBarItem* TdxBarItemControl::GetItem() const { return ownerLink_ ? ownerLink_-
 TdxBarManager* TdxBarItemControl::GetBarManager() const { return ownerLink_ ? ownerLink_->GetBarManager() : nullptr; }
 TcxCanvas* TdxBarItemControl::GetCanvas() const { return targetCanvas_ ? targetCanvas_ : barWindow_->GetCanvas(); }
 TRect TdxBarItemControl::GetItemRect() const { return ownerLink_ ? ownerLink_->ItemRect() : TRect{}; }
+
+int TdxBarItemControl::GetAlign() const {
+    const TdxBarItem* item = GetItem();
+    if (!item || item->Align() == iaLeft) return iaLeft;
+    return barWindow_ && (barWindow_->GetBehaviorOptions() & 16) ? item->Align() : iaLeft;
+}
 HBRUSH TdxBarItemControl::GetBkBrush() const { return styleBrush_ ? styleBrush_.Get() : barWindow_->GetBackgroundBrush(); }
 
 bool TdxBarItemControl::HasStyleFont() const {

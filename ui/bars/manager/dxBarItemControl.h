@@ -572,6 +572,10 @@ public:
     TcxCanvas* GetCanvas() const;
     // The rectangle the bar window gave the link.
     TRect GetItemRect() const;
+    // The item's alignment (a TdxBarItemAlign) when it is iaLeft or the bar
+    // window lays its centred, right and client-aligned controls out apart
+    // (behaviour option bit 4), else iaLeft; iaLeft without an item.
+    int GetAlign() const;
     int HotPart() const { return hotPart_; }
     void SetHotPartIndex(int value);
     bool PressedState() const { return pressedState_; }

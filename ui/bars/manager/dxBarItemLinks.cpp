@@ -130,8 +130,7 @@ void dxBarSetMergingBar(TdxBar* bar) { g_mergingBar = bar; }
 // ---------------------------------------------------------------------------
 
 TdxBarItemLink::TdxBarItemLink(TCollection* collection) : TcxInterfacedCollectionItem(collection) {
-    userGlyph_.reset(new TBitmap());
-    userGlyph_->OnChange = [this](TObject*) { UserGlyphChanged(); };
+    userGlyph_.reset(dxBarCreateGlyphBitmap([this](TObject*) { UserGlyphChanged(); }));
     TdxBarItemLinks* links = GetItemLinks();
     if (!links) return;
     links->linkInConstruction_ = nullptr;
@@ -333,8 +332,7 @@ int TdxBarItemLink::Width() const {
 bool TdxBarItemLink::GroupStartPassedOn(int visibleIndex) const {
     TdxBarItemLinks* links = GetItemLinks();
     if (!links || visibleIndex <= 0) return false;
-    if (control_ && item_ && (item_->Align() == iaCenter || item_->Align() == iaRight) && !links->IsMenuLinks())
-        return false;
+    if (control_ && (control_->GetAlign() == iaCenter || control_->GetAlign() == iaRight)) return false;
     const int from = links->GetVisibleItem(visibleIndex - 1)->Index() + 1;
     for (int i = from; i < Index(); ++i)
         if (TdxBarItemLink* hidden = links->GetItem(i); hidden->item_ && hidden->BeginGroup()) return true;
@@ -926,7 +924,7 @@ int TdxBarItemLink::SelectedState() {
 TdxBarCustomizingActions TdxBarItemLink::AllowedActions() { return item_ ? item_->AllowedActions() : 0; }
 
 void TdxBarItemLink::InvalidateSelection() {
-    if (control_) control_->Repaint();
+    dxBarRepaintItemControl(control_);
 }
 
 bool TdxBarItemLink::IsSelected() {

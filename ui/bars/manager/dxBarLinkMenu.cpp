@@ -103,7 +103,7 @@ void TdxBarControlEditor::AddEntry(TdxBarItemLinks* links) {
 }
 
 void TdxBarControlEditor::PrepareAddingEntry(TdxBarItemLink* link) {
-    TdxBarItem* entry = link ? link->Item() : nullptr;
+    TdxBarItem* entry = dxBarLinkItem(link);
     if (!entry) return;
     const TClass editorClass = ClassType();
     entry->SetOnClick([editorClass](TObject* sender) {
@@ -152,7 +152,7 @@ std::wstring TdxItemsEditorEx::GetCaption() { return GetResString(dxSBAR_CP_ADDD
 TClass TdxItemsEditorEx::GetEntryClass() { return TdxBarSubItem::StaticClass(); }
 
 void TdxItemsEditorEx::PrepareEntry(TdxBarItemLink* link) {
-    auto* subItem = dynamic_cast<TdxBarSubItem*>(link ? link->Item() : nullptr);
+    auto* subItem = dynamic_cast<TdxBarSubItem*>(dxBarLinkItem(link));
     if (!subItem) return;
     TdxBarDesignController* controller = dxBarDesignController();
     TdxBarManager* manager = controller ? controller->PopupManager : nullptr;
@@ -206,12 +206,12 @@ void TCustomdxBarControl::ShowCustomizePopup(TdxBarItemControl* /*control*/) {
     if (!HasItemControl(selected)) selected = nullptr;
     if (!selected && !manager_->IsDesigning()) return;
     if (TdxBarDesignController* controller = dxBarDesignController())
-        controller->ShowLinkPopup(this, selected ? selected->ItemLink() : nullptr);
+        controller->ShowLinkPopup(this, dxBarControlLink(selected));
 }
 
 void TdxBarSubMenuControl::ShowCustomizePopup(TdxBarItemControl* control) {
     TdxBarDesignController* controller = dxBarDesignController();
-    TdxBarItemLink* link = control ? control->ItemLink() : nullptr;
+    TdxBarItemLink* link = dxBarControlLink(control);
     if (!controller) return;
     if (GetBarManager()->IsCustomizing() || !link) {
         TdxBarItemLinks* links = ItemLinks();
@@ -387,7 +387,7 @@ void TdxBarDesignController::FillLinkPopup(TdxBarItemLinks* links) {
                               const TActionEntry& look) {
         TdxBarItemLink* entry =
             AddPopupEntry(target, TdxBarButton::StaticClass(), look.BeginGroup, nullptr, click, caption);
-        auto* button = dynamic_cast<TdxBarButton*>(entry ? entry->Item() : nullptr);
+        auto* button = dynamic_cast<TdxBarButton*>(dxBarLinkItem(entry));
         if (!button) return button;
         button->SetTag(dxBarActionTag(action, look.Value));
         button->SetEnabled(look.Enabled);
@@ -401,7 +401,7 @@ void TdxBarDesignController::FillLinkPopup(TdxBarItemLinks* links) {
     };
     const auto addSubMenu = [&](const std::wstring& caption, bool beginGroup) {
         TdxBarItemLink* entry = AddPopupEntry(links, TdxBarSubItem::StaticClass(), beginGroup, nullptr, nullptr, caption);
-        return dynamic_cast<TdxBarSubItem*>(entry ? entry->Item() : nullptr);
+        return dynamic_cast<TdxBarSubItem*>(dxBarLinkItem(entry));
     };
     TdxBarItem* item = link->Item();
     for (int action = 0; action <= caLast; ++action) {
@@ -424,7 +424,7 @@ void TdxBarDesignController::FillLinkPopup(TdxBarItemLinks* links) {
         case caName: {
             TdxBarItemLink* entry = AddPopupEntry(links, TdxBarEdit::StaticClass(), true, nullptr, nullptr,
                                                   GetResString(designing ? dxSBAR_CP_CAPTION : dxSBAR_CP_NAME));
-            auto* edit = dynamic_cast<TdxBarEdit*>(entry ? entry->Item() : nullptr);
+            auto* edit = dynamic_cast<TdxBarEdit*>(dxBarLinkItem(entry));
             if (!edit) break;
             edit->SetText(link->Caption());
             edit->OnChange = [this](TObject* sender) { NameEditAccept(sender); };

@@ -192,8 +192,7 @@ TdxBarManager::TdxBarManager(TComponent* owner) : TcxCustomComponent(CheckedOwne
     groups_.reset(new TdxBarComponentList());
     ownedObjects_.reset(new TComponentList(true));
     // The open Customize dialog shows its changes on its help button.
-    helpButtonGlyph_.reset(new TBitmap());
-    helpButtonGlyph_->OnChange = [this](TObject*) { HelpButtonChanged(); };
+    helpButtonGlyph_.reset(dxBarCreateGlyphBitmap([this](TObject*) { HelpButtonChanged(); }));
     themeNotificator_ = std::make_unique<TdxThemeChangedNotificator>();
     themeNotificator_->OnThemeChanged = [this] { StyleChanged(); };
 
@@ -967,10 +966,7 @@ TdxBar* TdxBarManager::AddToolbar(bool isMainMenu, bool askName) {
     TdxBar* bar = bars_->AddBar();
     bar->SetCaption(caption);
     if (TWinControl* owner = GetOwnerControl()) {
-        MONITORINFO monitor{};
-        monitor.cbSize = sizeof(monitor);
-        GetMonitorInfoW(MonitorFromPoint(POINT{owner->Left(), owner->Top()}, MONITOR_DEFAULTTONEAREST), &monitor);
-        const RECT& workArea = monitor.rcWork;
+        const TRect workArea = dxBarWorkAreaAt(TPoint{owner->Left(), owner->Top()});
         int left = owner->Left() - 50;
         if (left < workArea.left) left = owner->Left() + owner->Width() + 10;
         bar->SetFloatLeft(left);

@@ -395,7 +395,7 @@ void TdxBarManager::HelpRequest(const HELPINFO& info) {
         for (TCustomdxBarControl* bar = active; bar; bar = TCustomdxBarControl::GetChainParent(bar)) {
             auto* menu = dynamic_cast<TdxBarSubMenuControl*>(bar);
             TdxBarItemControl* opener = menu ? menu->SubItem : nullptr;
-            TdxBarItem* item = opener ? opener->GetItem() : nullptr;
+            TdxBarItem* item = dxBarControlItem(opener);
             if (item && item->HelpContext() != 0) {
                 HelpStep(opener, opener->BarWindow());
                 return;
@@ -411,7 +411,7 @@ void TdxBarManager::HelpRequest(const HELPINFO& info) {
 }
 
 void TdxBarManager::HelpStep(TdxBarItemControl* itemControl, TCustomdxBarControl* barControl) {
-    TdxBarItem* item = itemControl ? itemControl->GetItem() : nullptr;
+    TdxBarItem* item = dxBarControlItem(itemControl);
     const bool itemContext = item && item->HelpContext() != 0;
     const int context = itemContext ? item->HelpContext() : (barControl ? barControl->HelpContext() : 0);
     // The point under the item, while its window is still there.

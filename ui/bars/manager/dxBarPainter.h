@@ -507,6 +507,10 @@ public:
     // DrawButtonControl draws through it; a container control draws its
     // menu rows with it.
     void DrawMenuButtonRow(TdxBarItemControlDrawParams* drawParams, const TRect& r);
+    // The Selected and Flat flags a toolbar caption is coloured and drawn
+    // with: a button-like control's SelectedCaption and FlatCaption, else
+    // the control's selected look and IsFlatTextLook.
+    void GetCaptionLook(TdxBarItemControlDrawParams* drawParams, bool& selected, bool& flat);
 
     // The painter draws its own background (the menu window repaints through
     // its background bitmap, the dock site has a custom background). Not in

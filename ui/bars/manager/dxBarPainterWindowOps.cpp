@@ -587,9 +587,25 @@ void TdxBarPainter::DrawControlGlyph(TdxBarItemControlDrawParams* drawParams, HD
 
 void TdxBarPainter::DrawItemCaption(TdxBarItemControlDrawParams* drawParams, const TRect& r, int alignment,
                                     int format) {
+    bool selected = false;
+    bool flat = false;
+    GetCaptionLook(drawParams, selected, flat);
     DrawText(drawParams->OwnerControl, drawParams->DrawCanvas->GetHandle(), drawParams->CaptionText, r, alignment,
-             drawParams->EnabledLook, drawParams->SelectedLook, drawParams->LayoutKind == dxBarPaintTypeRotated, false,
-             IsFlatTextLook(), static_cast<UINT>(format));
+             drawParams->EnabledLook, selected, drawParams->LayoutKind == dxBarPaintTypeRotated, false, flat,
+             static_cast<UINT>(format));
+}
+
+// A button-like control chose its caption's look when it filled its draw
+// parameters; any other control's caption follows its selection and the
+// painter's flat text.
+void TdxBarPainter::GetCaptionLook(TdxBarItemControlDrawParams* drawParams, bool& selected, bool& flat) {
+    if (const auto* buttonParams = dynamic_cast<TdxBarButtonLikeControlDrawParams*>(drawParams)) {
+        selected = buttonParams->SelectedCaption;
+        flat = buttonParams->FlatCaption;
+        return;
+    }
+    selected = drawParams->SelectedLook;
+    flat = IsFlatTextLook();
 }
 
 namespace {
@@ -842,9 +858,7 @@ void TdxBarPainter::DrawButtonControl(TdxBarItemControlDrawParams* drawParams, c
         TRect captionR = viewSize == 2 ? contentR : itemR;
         int alignment = 0;
         CalcCaptionRect(drawParams, captionR, imageR, alignment);
-        DrawText(drawParams->OwnerControl, dc, drawParams->CaptionText, captionR, alignment, drawParams->EnabledLook,
-                 drawParams->SelectedLook, drawParams->LayoutKind == dxBarPaintTypeRotated, false, IsFlatTextLook(),
-                 DT_SINGLELINE);
+        DrawItemCaption(drawParams, captionR, alignment, DT_SINGLELINE);
     }
     if (!drawParams->HasDropDownStyle || (buttonParams && buttonParams->NoArrow)) return;
     if (buttonParams && buttonParams->DropDownPartShown)
@@ -861,8 +875,8 @@ void TdxBarPainter::DrawSeparatorBackground(TdxBarItemControlDrawParams* drawPar
     DrawStaticContent(drawParams, r);
 }
 
-// A captioned separator: its band, a line above unless the band starts the
-// window's content, and a line below. Without a caption, the line of a menu
+// A captioned separator: its band, a line above unless it is the first link
+// of its window, and a line below. Without a caption, the line of a menu
 // or the etched edge of a toolbar (drawn by the menu and toolbar windows).
 void TdxBarPainter::DrawSeparator(TdxBarItemControlDrawParams* drawParams, const TRect& r) {
     TdxBarItemControl* control = drawParams->OwnerControl;
@@ -871,7 +885,9 @@ void TdxBarPainter::DrawSeparator(TdxBarItemControlDrawParams* drawParams, const
     if (drawParams->ShownParts & dxBarShownCaption) {
         DrawSeparatorBackground(drawParams, r);
         const int lineHeight = GetSeparatorLineHeight();
-        if (r.top > bar->ContentRect().top) DrawSeparatorLine(canvas, TRect{r.left, r.top, r.right, r.top + lineHeight});
+        const auto* separatorParams = dynamic_cast<TdxBarSeparatorControlDrawParams*>(drawParams);
+        if (!(separatorParams && separatorParams->FirstInBar))
+            DrawSeparatorLine(canvas, TRect{r.left, r.top, r.right, r.top + lineHeight});
         DrawSeparatorLine(canvas, TRect{r.left, r.bottom - lineHeight, r.right, r.bottom});
         return;
     }

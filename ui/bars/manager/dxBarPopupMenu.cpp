@@ -340,3 +340,17 @@ void TdxBarPopupMenu::DefinePublishedProperties(TFiler& filer) {
     DefineBool(filer, L"UseOwnFont", UseOwnFont(), true, [this](bool v) { SetUseOwnFont(v); });
     DefineBool(filer, L"UseRecentItems", UseRecentItems(), UseRecentItems(), [this](bool v) { SetUseRecentItems(v); });
 }
+
+bool dxBarIsAnyPopupMenuShowing() {
+    TdxBarManagerList* managers = dxBarManagerList();
+    if (!managers) return false;
+    for (int i = 0; i < managers->Count(); ++i) {
+        TdxBarManager* manager = managers->GetManager(i);
+        if (!manager || manager->IsDestroying() || !manager->PopupMenus()) continue;
+        for (int j = 0; j < manager->PopupMenus()->Count(); ++j)
+            if (auto* menu = dynamic_cast<TdxBarPopupMenu*>(manager->PopupMenus()->Items(j));
+                menu && menu->PopupMenuVisible())
+                return true;
+    }
+    return false;
+}

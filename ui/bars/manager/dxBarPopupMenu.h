@@ -246,3 +246,7 @@ public:
     // UseRecentItems only when they differ from a new menu's.
     void DefinePublishedProperties(TFiler& filer) override;
 };
+
+// Whether a manager of the manager list that is not being destroyed owns a
+// popup menu (a TdxBarPopupMenu) that is shown now.
+bool dxBarIsAnyPopupMenuShowing();

@@ -20,14 +20,6 @@
 
 namespace {
 
-TRect MonitorBoundsAt(const TPoint& point) {
-    MONITORINFO info{};
-    info.cbSize = sizeof(info);
-    if (GetMonitorInfoW(MonitorFromPoint(POINT{point.x, point.y}, MONITOR_DEFAULTTONEAREST), &info))
-        return TRect{info.rcMonitor.left, info.rcMonitor.top, info.rcMonitor.right, info.rcMonitor.bottom};
-    return TRect{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-}
-
 TdxBarManager* ManagerOf(TObject* sender) {
     auto* item = dynamic_cast<TdxBarItem*>(sender);
     return item ? item->BarManager() : nullptr;
@@ -100,7 +92,7 @@ void TdxBarPopupControl::ShowPopup(const TRect& ownerRect, int direction) {
     GetPopupSize(size);
     TPoint point{};
     GetPopupPosition(size, ownerRect, direction, point);
-    FitIntoMonitor(point, size, ownerRect, MonitorBoundsAt(point));
+    FitIntoMonitor(point, size, ownerRect, dxBarMonitorBoundsAt(point));
     SetOpener(GetOwnerToolbar(), ownerRect);
     BeginInternal();
     SetWindowPos(Handle(), HWND_TOPMOST, point.x, point.y, size.cx, size.cy, SWP_NOACTIVATE);
@@ -390,7 +382,7 @@ void TdxBarControl::PopulateMarkPopup(TdxBarPopupControl* popup) {
 
 void TdxBarControl::AddCustomizeButton(TdxBarPopupControl* popup) {
     TdxBarItemLink* link = popup->ItemLinks()->AddNewItem(TdxBarQuickAccessItem::StaticClass());
-    auto* item = dynamic_cast<TdxBarQuickAccessItem*>(link ? link->Item() : nullptr);
+    auto* item = dynamic_cast<TdxBarQuickAccessItem*>(dxBarLinkItem(link));
     if (!item) return;
     if (TdxBarDesignController* controller = dxBarDesignController())
         controller->AddInternalItem(item, popup->PopupItems());
@@ -444,7 +436,7 @@ TdxBarItemLink* TdxBarDesignController::AddPopupEntry(TdxBarItemLinks* links, TC
                                                       TObject* bar, TNotifyEvent onClick,
                                                       const std::wstring& caption, TObject* data) {
     TdxBarItemLink* link = links->AddNewItemOfClass(itemClass, nullptr);
-    TdxBarItem* item = link ? link->Item() : nullptr;
+    TdxBarItem* item = dxBarLinkItem(link);
     if (!item) return link;
     AddInternalItem(item);
     item->SetCaption(caption);
@@ -466,7 +458,7 @@ void TdxBarDesignController::BuildToolbarsPopup(TdxBarItemLinks* links) {
         if (!bar->CanClose() || bar->Hidden() || bar->MergedWith()) continue;
         TdxBarItemLink* link = AddPopupEntry(links, TdxBarButton::StaticClass(), false, bar,
                                              [this](TObject* sender) { ToolbarEntryClick(sender); }, bar->Caption());
-        if (auto* button = dynamic_cast<TdxBarButton*>(link ? link->Item() : nullptr)) {
+        if (auto* button = dynamic_cast<TdxBarButton*>(dxBarLinkItem(link))) {
             button->SetButtonStyle(bsChecked);
             button->SetDown(bar->Visible());
         }

@@ -707,10 +707,7 @@ void TdxBarSubMenuControl::SetPosition(TSize size, bool& movedX, bool& movedY) {
     p.ownerHeight = OwnerHeight;
     p.toRight = OpensToRight;
     p.downwards = OpensDownwards;
-    MONITORINFO info{};
-    info.cbSize = sizeof(info);
-    GetMonitorInfoW(MonitorFromPoint(POINT{p.left, p.top}, MONITOR_DEFAULTTONEAREST), &info);
-    dxBarPlaceSubMenu(TRect{info.rcMonitor.left, info.rcMonitor.top, info.rcMonitor.right, info.rcMonitor.bottom}, p);
+    dxBarPlaceSubMenu(dxBarMonitorBoundsAt(TPoint{p.left, p.top}), p);
     movedX = p.movedX;
     movedY = p.movedY;
     SetBounds(p.left, p.top, p.width, p.height);

@@ -173,7 +173,7 @@ void TdxBarSubMenuControl::ScrollBy(int step) {
 }
 
 void TdxBarSubMenuControl::KillScrollTimer() {
-    if (scrollTimer_ && HandleAllocated()) KillTimer(Handle(), scrollTimer_);
+    if (HandleAllocated()) dxBarKillTimer(Handle(), scrollTimer_);
     scrollTimer_ = 0;
 }
 
@@ -188,7 +188,7 @@ void TdxBarSubMenuControl::StopScrolling() {
 
 void TdxBarSubMenuControl::MakeItemControlFullyVisible(TdxBarItemControl* control) {
     TdxBarItemLinks* links = ItemLinks();
-    TdxBarItemLink* link = control ? control->ItemLink() : nullptr;
+    TdxBarItemLink* link = dxBarControlLink(control);
     if (!links || !link || !HandleAllocated()) return;
     const int index = links->IndexOfVisibleItem(link);
     if (index < 0) return;
@@ -284,7 +284,7 @@ void TdxBarSubMenuControl::StartExpandTimer(int elapse, bool expand) {
 }
 
 void TdxBarSubMenuControl::KillExpandTimer() {
-    if (expandTimer_ && HandleAllocated()) KillTimer(Handle(), expandTimer_);
+    if (HandleAllocated()) dxBarKillTimer(Handle(), expandTimer_);
     expandTimer_ = 0;
 }
 

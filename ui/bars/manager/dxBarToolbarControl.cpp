@@ -359,10 +359,6 @@ void TdxBarControl::RequestAsyncRebuild() {
         PostMessageW(Handle(), WM_DXBAR_REBUILD, 0, 0);
 }
 
-int TdxBarControl::GetControlAlign(TdxBarItemControl* control) {
-    TdxBarItem* item = control ? control->GetItem() : nullptr;
-    return item && (GetBehaviorOptions() & 16) ? item->Align() : iaLeft;
-}
 
 TdxBarItemControl* TdxBarControl::ControlOf(TdxBarItemLink* link) {
     if (!link->Control()) link->CreateControl();
@@ -568,7 +564,7 @@ void TdxBarControl::CalcToolbarControlsPositions() {
         else
             r = TRect{pos + sep, (rowThick - thick) / 2, pos + sep + length, (rowThick - thick) / 2 + thick};
 
-        const int align = GetControlAlign(control);
+        const int align = control->GetAlign();
         if (align != iaLeft) {
             if (multi && HasMDIButtonsArea()) {
                 const int mdi = vertical ? GetMDIButtonsHeight() : GetMDIButtonsWidth();
@@ -629,7 +625,7 @@ bool TdxBarControl::GetDropPosition(const TPoint& point, TdxBarItemLink*& link, 
         if (vertical ? point.x < r.left || point.x >= r.right : point.y < r.top || point.y >= r.bottom) continue;
         int target = i;
         before = vertical ? point.y < r.top : point.x < r.left;
-        const int align = GetControlAlign(control);
+        const int align = control->GetAlign();
         if (before && align != iaCenter && align != iaRight) {
             while (target > 0) {
                 TdxBarItemControl* previous = links->GetVisibleItem(target - 1)->Control();
@@ -959,11 +955,13 @@ void TdxBarControlViewInfo::Recalc() {
     for (int i = 0; i < links->GetVisibleItemCount(); ++i) {
         TdxBarItemLink* link = links->GetVisibleItem(i);
         TdxBarItemControl* control = link->Control();
-        if (!control || IsRectEmpty(&link->ItemRect())) continue;
+        if (!control) continue;
         const TRect r = link->ItemRect();
         control->ViewInfo()->SetBounds(r);
         AppendControlViewInfo(control->ViewInfo());
-        if (!link->BeginGroup()) continue;
+        // A link behind the mark keeps its place in the list, without a
+        // separator.
+        if (!link->BeginGroup() || IsRectEmpty(&r)) continue;
         const int size = window->GetSeparatorSize();
         const int rowHeight = link->RowHeight();
         const int width = r.right - r.left;

@@ -515,9 +515,6 @@ protected:
 
 private:
     TdxBarAccessibilityHelperHolder markAccessibilityHelper_;
-    // The alignment a control follows in this toolbar: its item's when the
-    // window honours alignment, else iaLeft.
-    int GetControlAlign(TdxBarItemControl* control);
     // One shown link's control, made when it has none.
     TdxBarItemControl* ControlOf(TdxBarItemLink* link);
     // Its control's size in the bar; empty when it has no control.

@@ -24,8 +24,7 @@ TdxBar::TdxBar(TComponent* owner) : TcxComponentCollectionItem(owner) {
     font_.reset(new TFont());
     font_->OnChange = [this](TObject*) { FontChanged(); };
     editFont_.reset(new TFont());
-    glyph_.reset(new TBitmap());
-    glyph_->OnChange = [this](TObject*) { RepaintWindow(); };
+    glyph_.reset(dxBarCreateGlyphBitmap([this](TObject*) { RepaintWindow(); }));
     backgroundBitmap_.reset(new TBitmap());
     backgroundBitmap_->OnChange = [this](TObject*) { RepaintWindow(); };
 }

@@ -12,6 +12,7 @@
 #include "platform/rtl/scopeguard.h"
 #include "ui/bars/core/dxBarDrawing.h"
 #include "ui/bars/core/dxBarRoutines.h"
+#include "ui/bars/manager/dxBarEditControls.h"
 #include "ui/bars/manager/dxBarViewInfo.h"
 #include "ui/bars/manager/dxBarItemControl.h"
 #include "ui/bars/manager/dxBarItemLinks.h"
@@ -671,7 +672,9 @@ void TdxBarXPPainter::DrawEditFrame(TdxBarItemControlDrawParams* drawParams, TRe
     TdxBarItemControl* control = drawParams->OwnerControl;
     HDC dc = DrawDC(drawParams);
     const bool enabled = drawParams->EnabledLook;
-    const int state = enabled ? dxBarThemedEditNormal : dxBarThemedEditDisabled;
+    auto* winControl = dynamic_cast<TdxBarWinControl*>(control);
+    const int state = winControl ? dxBarThemedEditState(winControl)
+                                 : enabled ? dxBarThemedEditNormal : dxBarThemedEditDisabled;
     const TRect bounds = r;
     HTHEME theme = OpenCachedTheme(totEdit);
     if (theme) {

@@ -175,7 +175,7 @@ bool TdxBarControlContainerItem::IsPlacing() const {
 }
 
 bool TdxBarControlContainerItem::CanSelect(TdxBarItemLink* link) {
-    TdxBarItemControl* control = link ? link->Control() : nullptr;
+    TdxBarItemControl* control = dxBarLinkControl(link);
     return control && control->BarWindow() && control->BarWindow()->GetBarKind() == dxBarKindQuickPopup;
 }
 

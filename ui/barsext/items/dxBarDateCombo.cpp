@@ -190,7 +190,7 @@ void TdxBarDateCombo::DropDown(int x, int y) {
         datePopup_->SetShowTodayButton(showTodayButton_);
         datePopup_->SetShowClearButton(showClearButton_);
         TdxBarItemLink* link = GetActiveLink();
-        TdxBarItemControl* control = link ? link->Control() : nullptr;
+        TdxBarItemControl* control = dxBarLinkControl(link);
         if (control && control->BarWindow()) datePopup_->SetParent(control->BarWindow());
     }
     TCustomdxBarCombo::DropDown(x, y);

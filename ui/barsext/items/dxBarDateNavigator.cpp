@@ -5,6 +5,7 @@
 #include "platform/graphics/gdiholders.h"
 #include "platform/rtl/scopeguard.h"
 #include "platform/rtl/sysutils.h"
+#include "ui/bars/manager/dxBarControl.h"
 #include "ui/bars/core/dxBarStrs.h"
 #include "ui/bars/manager/dxBarEdits.h"
 #include "ui/bars/manager/dxBarItemControl.h"
@@ -209,7 +210,7 @@ void TdxBarDateNavigator::SetShowClearButton(bool value) {
 
 TdxBarItemControl* TdxBarDateNavigator::ActiveControl() const {
     TdxBarItemLink* link = combo_ ? combo_->GetActiveLink() : nullptr;
-    return link ? link->Control() : nullptr;
+    return dxBarLinkControl(link);
 }
 
 TdxBarPainter* TdxBarDateNavigator::GetPainter() {

@@ -224,8 +224,8 @@ bool TdxBarStaticControl::CanSelectByMouse() { return TdxBarItemControl::CanSele
 
 void TdxBarStaticControl::CalcDrawParams(bool full) {
     TdxBarCustomStaticControl::CalcDrawParams(full);
-    auto* params = dynamic_cast<TdxBarStaticLikeControlDrawParams*>(DrawParams());
-    if (!full || !params) return;
+    TdxBarStaticLikeControlDrawParams* params = GetDrawParams();
+    if (!full) return;
     TdxBarStatic* item = Static();
     params->Alignment = GetTextAlignment();
     params->BorderWidths = GetBorderOffsets();

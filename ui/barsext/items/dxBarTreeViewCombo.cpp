@@ -33,7 +33,7 @@ constexpr int AllBarKinds = 7;
 
 TdxBarItemControl* ActiveControl(TdxBarItem* item) {
     TdxBarItemLink* link = item->GetActiveLink();
-    return link ? link->Control() : nullptr;
+    return dxBarLinkControl(link);
 }
 
 TRect Offset(const TRect& r, int dx, int dy) { return TRect{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
