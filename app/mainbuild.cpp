@@ -47,7 +47,16 @@ TMainForm::TMainForm(TComponent* owner, TMainFormParts parts) : TForm(owner), pa
         loading.Finish();
     }
     OnCreate = [this](TObject*) { FormCreate(); };
-    OnShow = [this](TObject*) { timerAfterShow_->SetEnabled(true); };
+    OnShow = [this](TObject*) {
+        // The commands take their state before the window is first painted:
+        // no idle pass comes before the after-show timer (showing and
+        // painting the window keep the queue busy for longer), and a window
+        // first painted as built, every command enabled and every Quick Edit
+        // group shown, keeps that picture after the timer's Welcome dialog
+        // opens until the dialog has been drawn and the window repainted.
+        UpdateActions();
+        timerAfterShow_->SetEnabled(true);
+    };
     OnCloseQuery = [this](TObject*, bool& canClose) { canClose = FormCloseQuery(); };
     OnClose = [this](TObject*, TCloseAction&) { FormClose(); };
 }

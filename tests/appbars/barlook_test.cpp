@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "platform/controls/actnlist.h"
 #include "platform/controls/forms.h"
 #include "platform/controls/testseams.h"
 #include "platform/graphics/graphics.h"
@@ -184,6 +185,12 @@ TEST_F(BarLookTest, TheFileToolbarsLargeButtonsShowTheirGlyphs) {
     ASSERT_NE(fileBar, nullptr);
     TdxBarItemLinks* links = fileBar->ItemLinks();
     ASSERT_GT(links->Count(), 0);
+    // Every command enabled and kept so, so that each glyph is drawn in
+    // full colour (with no document most are disabled, and a disabled
+    // glyph fades to grey).
+    form->ActionList()->SetState(asSuspendedEnabled);
+    for (int i = 0; i < links->GetVisibleItemCount(); ++i) links->GetVisibleItem(i)->Item()->SetEnabled(true);
+    EXPECT_TRUE(testsupport::PumpUntilIdle());
     const HWND barWindow = links->GetItem(0)->GetBarControl()->Handle();
     const TWindowCapture shot = CaptureWindow(barWindow);
     RECT window{};

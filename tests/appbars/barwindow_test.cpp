@@ -404,6 +404,84 @@ TEST_F(BarWindowTest, WhileTheWelcomeDialogIsUpTheToolbarsShowTheirCommandsState
     EXPECT_EQ(d.Pixels, 0) << "first at (" << d.X << ", " << d.Y << ") of the top dock site";
 }
 
+// The screen's pixels over window as they stand: what has been drawn so
+// far, with nothing waiting to be repainted drawn first.
+TWindowCapture ScreenAsItStands(HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    TWindowCapture capture;
+    capture.Bitmap = std::make_unique<TBitmap>(r.right - r.left, r.bottom - r.top, pf32bit);
+    // Wine copies what its windows drew out to the screen when the thread
+    // waits.
+    GdiFlush();
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
+    TWindowDC screen(nullptr);
+    BitBlt(capture.Bitmap->Canvas()->Handle(), 0, 0, r.right - r.left, r.bottom - r.top, screen.Get(), r.left, r.top,
+           SRCCOPY | CAPTUREBLT);
+    GdiFlush();
+    return capture;
+}
+
+// The program as it starts: showing and painting the window keep its queue
+// busy past the after-show timer, so no idle pass comes before the Welcome
+// dialog opens (a loop without idle passes stands for it here). At the
+// moment the dialog shows, before it is drawn, the screen already shows
+// the toolbars and the command panel in their commands' state, as they
+// show once the dialog has closed: not the window as built (every command
+// enabled, every Quick Edit group shown), waiting to be repainted behind
+// the dialog.
+TEST_F(BarWindowTest, WhenTheWelcomeDialogOpensTheWindowAlreadyShowsItsCommandsState) {
+    realDialogs = true;
+    TShellScript shell;  // the companion program is not started
+    DeleteBarStore();
+    Make(L"Velmora");
+    ASSERT_TRUE(TGlobalVars::ShowStartDialog) << "the Welcome dialog is on by default";
+    form->SetBounds(40, 20, 1300, 940);
+    TdxBarManager* manager = bars().Manager();
+    const HWND top = manager->Bars()->GetDockControl(dsTop)->Handle();
+    const HWND panel = chrome().CommandPanel().Quick()->Handle();
+    // The pointer rests away from the bars, over the editor.
+    ASSERT_TRUE(testsupport::MovePointerTo(POINT{form->Left() + 1100, form->Top() + 800}));
+
+    // Taken as the dialog is being shown, then the dialog is closed.
+    static std::function<void(const CWPSTRUCT&)> heard;
+    TWindowCapture topShown{}, panelShown{};
+    bool shown = false;
+    heard = [&](const CWPSTRUCT& m) {
+        if (shown || m.message != WM_SHOWWINDOW || !m.wParam) return;
+        if (!dynamic_cast<TWelcomeStartForm*>(FindControl(m.hwnd))) return;
+        shown = true;
+        topShown = ScreenAsItStands(top);
+        panelShown = ScreenAsItStands(panel);
+        PostMessageW(m.hwnd, WM_CLOSE, 0, 0);
+    };
+    const HHOOK hook = SetWindowsHookExW(
+        WH_CALLWNDPROC,
+        [](int code, WPARAM wParam, LPARAM lParam) -> LRESULT {
+            if (code == HC_ACTION && heard) heard(*reinterpret_cast<const CWPSTRUCT*>(lParam));
+            return CallNextHookEx(nullptr, code, wParam, lParam);
+        },
+        nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    form->Show();
+    const DWORD start = GetTickCount();
+    while (!shown && GetTickCount() - start < 20000) {
+        Application->ProcessMessages();
+        if (!shown) MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+    }
+    UnhookWindowsHookEx(hook);
+    heard = nullptr;
+    ASSERT_TRUE(shown) << "the Welcome dialog did not show";
+    ASSERT_TRUE(PumpUntil([&] { return IsWindowEnabled(form->Handle()); })) << "the dialog did not close";
+    EXPECT_TRUE(testsupport::PumpUntilIdle());
+    EXPECT_FALSE(chrome().QuickGroupVisible(L"Edit")) << "with no document the Edit group is hidden";
+
+    TDifference d = Compare(topShown, TopDockOnScreen(form, manager));
+    EXPECT_EQ(d.Pixels, 0) << "first at (" << d.X << ", " << d.Y << ") of the top dock site";
+    d = Compare(panelShown, CaptureScreenOf(panel));
+    EXPECT_EQ(d.Pixels, 0) << "first at (" << d.X << ", " << d.Y << ") of the command panel";
+}
+
 // Every docked toolbar's client area shows its background gradient along
 // its first and last rows, under its buttons too: nothing there is left
 // unpainted (it showed as dark lines above and below the buttons, which
