@@ -104,7 +104,11 @@ void TMainForm::FormCreate() {
     TGlobalVars::LastOpenDir = ShellFolderPath(L"My Music");
     SetDefaultSettings();
 
-    if (!LoadSettings()) {
+    const bool settingsFound = LoadSettings();
+    // The window's place is stored only when it closes, so a first run
+    // that never closed (ended by a crash or killed) leaves settings
+    // without one; the next start places the windows as a first run does.
+    if (!settingsFound || !FormPositionStored(L"FormPos")) {
         // First run: the window opens centred on the work area, at least
         // 990 x 450 and otherwise 80 % of the work area in each direction
         // (never more than the work area), so that the toolbars and the
@@ -121,8 +125,9 @@ void TMainForm::FormCreate() {
         TGlobalVars::RegionFormTop = Top() + Height() - TGlobalVars::RegionFormHeight;
         TGlobalVars::BookmarkFormLeft = Left() + Width() - TGlobalVars::BookmarkFormWidth;
         TGlobalVars::BookmarkFormTop = Top() + Height() - TGlobalVars::BookmarkFormHeight;
-        WriteDefaultFavoritesFile();
     }
+    // The favorites a user may have edited in such a run are kept.
+    if (!settingsFound) WriteDefaultFavoritesFile();
     const std::wstring mru = TGlobalVars::UserDataFolder + L"MRUList201202.dat";
     if (FileExists(mru)) {
         TStringList lines;

@@ -304,6 +304,10 @@ void LoadFormPosition(const std::wstring& section, TCustomForm* form, const std:
     form->SetWindowState(maximized ? wsMaximized : wsNormal);
 }
 
+bool FormPositionStored(const std::wstring& section, const std::wstring& fileName) {
+    return TIniFile(IniFileName(fileName)).ValueExists(section, L"x");
+}
+
 void SaveFormPosition(const std::wstring& section, TCustomForm* form, const std::wstring& fileName) {
     TIniFile ini(IniFileName(fileName));
     ini.WriteInteger(section, L"x", form->Left());

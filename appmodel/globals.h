@@ -250,5 +250,8 @@ bool ReadSettingBool(const std::wstring& section, const std::wstring& key, bool 
 // the screen ("x", "y", "width", "height", "maximized"; each missing key
 // keeps the form's own value).
 void LoadFormPosition(const std::wstring& section, TCustomForm* form, const std::wstring& fileName = L"");
+// Whether section of an INI file holds a stored window place (its "x"
+// key); an empty or blank fileName means the settings file.
+bool FormPositionStored(const std::wstring& section, const std::wstring& fileName = L"");
 // Writes the current bounds (also when maximized) and the maximized state.
 void SaveFormPosition(const std::wstring& section, TCustomForm* form, const std::wstring& fileName = L"");

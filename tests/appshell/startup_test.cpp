@@ -114,6 +114,52 @@ TEST_F(StartupTest, FirstRunWritesTheSettingsAndCentresTheWindowOnTheWorkArea) {
     EXPECT_EQ(ini.ReadString(L"System", L"CommandBarOnTheLeft", L""), L"1");
 }
 
+// A first run that never closed (a crash, or killed with the Welcome dialog
+// up) has written its settings but no window place, which only closing
+// stores. The next start places the windows as the first run did, instead
+// of taking the designed size at the screen's corner and the lists at (0,
+// 0) and (0, 200); the favorites the user edited in that run are kept.
+TEST_F(StartupTest, AStartAfterAFirstRunThatNeverClosedPlacesTheWindowsAsTheFirstRunDid) {
+    Make();
+    const TRect firstRun = form->BoundsRect();
+    std::vector<TFavorite> favorites = ReadFavorites();
+    ASSERT_GE(favorites.size(), 2u);
+    favorites.pop_back();
+    RewriteFavorites(favorites);
+    Free();
+    ASSERT_TRUE(FileExists(SettingsFile()));
+    ASSERT_FALSE(TMemIniFile(SettingsFile()).ValueExists(L"FormPos", L"x")) << "no place stored without a close";
+    TGlobalVars::RegionFormLeft = TGlobalVars::RegionFormTop = 0;
+    TGlobalVars::BookmarkFormLeft = TGlobalVars::BookmarkFormTop = 0;
+
+    Make();
+    const TRect work = Screen->WorkAreaRect();
+    const int workWidth = work.right - work.left, workHeight = work.bottom - work.top;
+    const int width = std::min(workWidth, std::max(990, workWidth * 4 / 5));
+    const int height = std::min(workHeight, std::max(450, workHeight * 4 / 5));
+    EXPECT_EQ(form->Left(), firstRun.left);
+    EXPECT_EQ(form->Top(), firstRun.top);
+    EXPECT_EQ(form->Width(), width);
+    EXPECT_EQ(form->Height(), height);
+    EXPECT_EQ(form->Left(), work.left + (workWidth - width) / 2);
+    EXPECT_EQ(form->Top(), work.top + (workHeight - height) / 2);
+    EXPECT_EQ(TGlobalVars::RegionFormLeft, form->Left() + width - TGlobalVars::RegionFormWidth);
+    EXPECT_EQ(TGlobalVars::BookmarkFormTop, form->Top() + height - TGlobalVars::BookmarkFormHeight);
+    EXPECT_EQ(ReadFavorites().size(), favorites.size()) << "the edited favorites were written over";
+    Free();
+
+    // Once a close has stored the place, the next start takes it.
+    WriteSettingInteger(L"FormPos", L"x", 30);
+    WriteSettingInteger(L"FormPos", L"y", 40);
+    WriteSettingInteger(L"FormPos", L"width", 1000);
+    WriteSettingInteger(L"FormPos", L"height", 600);
+    Make();
+    EXPECT_EQ(form->Left(), 30);
+    EXPECT_EQ(form->Top(), 40);
+    EXPECT_EQ(form->Width(), 1000);
+    EXPECT_EQ(form->Height(), 600);
+}
+
 TEST_F(StartupTest, CreationSetsUpTheEditorDisplayInOrder) {
     Make();
     std::vector<std::wstring> calls = log.Texts();
