@@ -18,14 +18,6 @@ namespace barcontrolgone_test {
 
 using namespace barsinfront;
 
-// The text of the bars' hint window while it shows; empty when it does not.
-std::wstring ShownHint() {
-    auto* window = dynamic_cast<TdxBarHintWindow*>(dxBarHintWindow());
-    if (!window || !window->HandleAllocated() || !IsWindowVisible(window->Handle())) return std::wstring();
-    auto* viewInfo = dynamic_cast<TdxBarHintViewInfo*>(window->ViewInfo());
-    return viewInfo ? viewInfo->Helper()->HintText() : std::wstring(L"(no plain hint)");
-}
-
 class BarControlGoneTest : public BarsInFrontTest {
 protected:
     void TearDown() override {

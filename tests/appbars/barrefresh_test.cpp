@@ -44,14 +44,6 @@ namespace barrefresh_test {
 
 using namespace barsinfront;
 
-// The text of the bars' hint window while it shows; empty when it does not.
-std::wstring ShownHint() {
-    auto* window = dynamic_cast<TdxBarHintWindow*>(dxBarHintWindow());
-    if (!window || !window->HandleAllocated() || !IsWindowVisible(window->Handle())) return std::wstring();
-    auto* viewInfo = dynamic_cast<TdxBarHintViewInfo*>(window->ViewInfo());
-    return viewInfo ? viewInfo->Helper()->HintText() : std::wstring(L"(no plain hint)");
-}
-
 // The screen's pixels of the upper half of link's rectangle on its toolbar
 // (the hint window, when one shows, opens below the pointer).
 std::vector<COLORREF> UpperPixels(TdxBarItemLink* link) {

@@ -16,6 +16,7 @@
 #include "tests/support/screenpoints.h"
 #include "ui/bars/customize/dxBarCustForm.h"
 #include "ui/bars/manager/dxBarControl.h"
+#include "ui/bars/manager/dxBarHintWindow.h"
 #include "ui/bars/manager/dxBarItemControl.h"
 #include "ui/bars/manager/dxBarItemLinks.h"
 #include "ui/bars/manager/dxBarManager.h"
@@ -43,6 +44,14 @@ inline ::testing::AssertionResult ClickAt(POINT p, int button = VK_LBUTTON) {
         return ::testing::AssertionFailure() << "the button did not go down and up";
     if (!testsupport::PumpUntilIdle()) return ::testing::AssertionFailure() << "the click was not handled";
     return ::testing::AssertionSuccess();
+}
+
+// The text of the bars' hint window while it shows; empty when it does not.
+inline std::wstring ShownHint() {
+    auto* window = dynamic_cast<TdxBarHintWindow*>(dxBarHintWindow());
+    if (!window || !window->HandleAllocated() || !IsWindowVisible(window->Handle())) return std::wstring();
+    auto* viewInfo = dynamic_cast<TdxBarHintViewInfo*>(window->ViewInfo());
+    return viewInfo ? viewInfo->Helper()->HintText() : std::wstring(L"(no plain hint)");
 }
 
 // The "Add or Remove Buttons" entry of a toolbar's quick-customization

@@ -430,6 +430,23 @@ TdxBarButton* OpenButton(TForm* form) {
 // The first link of the links, none when there is none.
 TPersistent* FirstLink(TdxBarItemLinks* links) { return links && links->Count() > 0 ? links->GetItem(0) : nullptr; }
 
+// A link in the menu of an item of the form's manager (a sub-item or a
+// container item), to the button "Open"; with every value set when set is
+// true.
+template <class Item>
+TPersistent* MakeLinkInItem(TForm* form, bool set) {
+    auto* item = MakeItem<Item>(form, false);
+    TdxBarItemLink* link = item->ItemLinks()->AddItem(OpenButton(form));
+    return set ? SetLinkValues(link) : link;
+}
+
+// The first link of the item of that kind on a form that was read.
+template <class Item>
+TPersistent* FindLinkInItem(TForm* form) {
+    auto* item = dynamic_cast<Item*>(FindItem(form));
+    return item ? FirstLink(item->ItemLinks()) : nullptr;
+}
+
 // The sub-item properties that every container item and the toolbars list
 // publish (those of a sub-item up to its side bar's painting), with values
 // other than a new item's; the detaching bar is the manager's first
@@ -964,17 +981,7 @@ const RoundTripRow kRows[] = {
          return bar ? FirstLink(bar->ItemLinks()) : nullptr;
      },
      kLinkProperties, kLinkTexts},
-    {"sub-item link",
-     [](TForm* form, bool set) -> TPersistent* {
-         auto* item = MakeItem<TdxBarSubItem>(form, false);
-         TdxBarItemLink* link = item->ItemLinks()->AddItem(OpenButton(form));
-         return set ? SetLinkValues(link) : link;
-     },
-     [](TForm* form) -> TPersistent* {
-         auto* item = dynamic_cast<TdxBarSubItem*>(FindItem(form));
-         return item ? FirstLink(item->ItemLinks()) : nullptr;
-     },
-     kLinkProperties, kLinkTexts},
+    {"sub-item link", MakeLinkInItem<TdxBarSubItem>, FindLinkInItem<TdxBarSubItem>, kLinkProperties, kLinkTexts},
     {"popup menu item link",
      [](TForm* form, bool set) -> TPersistent* {
          TdxBarPopupMenu* menu = MakePopupMenu(form, false);
@@ -986,16 +993,7 @@ const RoundTripRow kRows[] = {
          return menu ? FirstLink(menu->ItemLinks()) : nullptr;
      },
      kLinkProperties, kLinkTexts},
-    {"container item link",
-     [](TForm* form, bool set) -> TPersistent* {
-         auto* item = MakeItem<TdxBarContainerItem>(form, false);
-         TdxBarItemLink* link = item->ItemLinks()->AddItem(OpenButton(form));
-         return set ? SetLinkValues(link) : link;
-     },
-     [](TForm* form) -> TPersistent* {
-         auto* item = dynamic_cast<TdxBarContainerItem*>(FindItem(form));
-         return item ? FirstLink(item->ItemLinks()) : nullptr;
-     },
+    {"container item link", MakeLinkInItem<TdxBarContainerItem>, FindLinkInItem<TdxBarContainerItem>,
      kLinkProperties, kLinkTexts},
     // A toolbar docked in a placed site names it.
     {"toolbar on a placed dock site",
