@@ -1082,16 +1082,8 @@ TEST_F(StoredForms, EveryPublishedPropertyReadsBackIntoAFreshForm) {
 
 // Reads bytes into a fresh form: true when the reader raised, and then no
 // component of the form is left loading.
-bool ReadRaises(const std::string& bytes, std::wstring& message) {
-    Forms f;
-    return testsupport::ReadRaises(bytes, f.read.get(), message);
-}
-
-std::string DesignedBytes(const RoundTripRow& row) {
-    Forms f;
-    row.make(f.designed.get(), true);
-    return WriteStored(f.designed.get());
-}
+constexpr auto ReadRaises = testsupport::ReadRaisesInAFreshForm<Forms>;
+constexpr auto DesignedBytes = testsupport::DesignedBytesOf<Forms, RoundTripRow>;
 
 TEST_F(StoredForms, AStoredFormCutShortRaisesWhereverItEnds) {
     testsupport::ExpectCutShortFormsRaise(kRows, DesignedBytes, ReadRaises);

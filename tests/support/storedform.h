@@ -131,6 +131,23 @@ inline bool ReadRaises(const std::string& bytes, TComponent* root, std::wstring&
     return false;
 }
 
+// For programs whose fixture Forms pairs a form to design (designed) with
+// a fresh one to read into (read): the bytes of a form on which row made
+// its object with every value set, and whether bytes read into a fresh
+// form raise (see ReadRaises above).
+template <class Forms, class Row>
+std::string DesignedBytesOf(const Row& row) {
+    Forms f;
+    row.make(f.designed.get(), true);
+    return WriteStored(f.designed.get());
+}
+
+template <class Forms>
+bool ReadRaisesInAFreshForm(const std::string& bytes, std::wstring& message) {
+    Forms f;
+    return ReadRaises(bytes, f.read.get(), message);
+}
+
 // Every row's stored form (bytes(row)), cut short without its last byte
 // and at 23 points evenly between, raises when read (raises(bytes, message)
 // answers whether the read raised). A row has a name, what.
