@@ -76,11 +76,6 @@ TMainDialogs MainDialogs() {
     dialogs.OutputFormat = RunOutputFormatDialog;
     dialogs.Options = [](TCustomForm* owner) { return RunOptionsDialog(owner, ClearRecentFilesOf(owner)); };
     dialogs.Welcome = [](TCustomForm* owner, int& choice, std::wstring& file) {
-        // The window's commands take their state first: the first idle pass,
-        // which would update them, may not have come yet (showing the window
-        // can take longer than the timer that opens this dialog), and no idle
-        // pass updates the commands of the window the dialog disables.
-        owner->UpdateActions();
         return RunWelcomeDialog(owner, choice, file, ClearRecentFilesOf(owner));
     };
     dialogs.About = RunAboutDialog;
