@@ -201,6 +201,35 @@ TEST_F(NavBarDragTest, DropsNextToTheDraggedLinkAndAGroupOnItselfAreRefusedUnles
     }
 }
 
+// Until the pointer is over a target the drag has none: no group and
+// insertion index -1, whatever is dragged (an item, as the customization
+// form drags them, a link or a group); a point outside every group keeps it
+// so.
+TEST_F(NavBarDragTest, ADragHasNoTargetUntilThePointerFindsOne) {
+    MakeBar(0);
+    const struct {
+        const char* Name;
+        TdxNavBarGroup* Group;
+        TdxNavBarItemLink* Link;
+        TdxNavBarItem* Item;
+    } cases[] = {
+        {"an item", nullptr, nullptr, a->Link(1)->Item()},
+        {"a link", nullptr, a->Link(1), nullptr},
+        {"a group", b, nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        SetdxNavBarDragObject(new TdxNavBarDragObject(bar, c.Group, c.Link, c.Item));
+        EXPECT_EQ(bar->DropTargetGroup(), nullptr) << c.Name;
+        EXPECT_EQ(bar->DropTargetIndex(), -1) << c.Name;
+        bar->SetLastMousePoint(TPoint{-1, -1});
+        dxNavBarDragObject()->UpdateTargets();
+        EXPECT_EQ(bar->DropTargetGroup(), nullptr) << c.Name;
+        EXPECT_EQ(bar->DropTargetIndex(), -1) << c.Name;
+        bar->EndInternalDrag();
+        EXPECT_EQ(dxNavBarDragObject(), nullptr);
+    }
+}
+
 TEST_F(NavBarDragTest, AGroupDroppedOnAnotherTakesItsIndex) {
     MakeBar(0);
     TdxNavBarGroup* c = AddGroup(bar, L"C");

@@ -53,7 +53,7 @@ private:
     TdxNavBarGroup* targetGroup_ = nullptr;
     TdxNavBarItemLink* targetLinkAfter_ = nullptr;
     TdxNavBarItemLink* targetLinkBefore_ = nullptr;
-    int targetIndex_ = 0;
+    int targetIndex_ = -1;
 };
 
 // The drag in progress, nullptr between drags.
