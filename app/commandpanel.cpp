@@ -1,5 +1,7 @@
 #include "app/commandpanel.h"
 
+#include <algorithm>
+
 #include "app/maincommands.h"
 
 #include "ui/navbar/model/dxNavBar.h"
@@ -8,6 +10,7 @@
 #include "ui/navbar/model/dxNavBarStyles.h"
 
 #include "platform/controls/forms.h"
+#include "platform/rtl/scopeguard.h"
 
 namespace {
 
@@ -32,6 +35,16 @@ TdxNavBar* MakeInnerBar(TCustomForm* form, TdxNavBarGroup* group, const wchar_t*
     bar->SetAlign(alClient);
     bar->SetView(16);
     return bar;
+}
+
+// Whether a group of bar links item.
+bool IsLinked(TdxNavBar* bar, TdxNavBarItem* item) {
+    for (int g = 0; g < bar->Groups()->Count(); ++g) {
+        TdxNavBarGroup* group = bar->Groups()->Items(g);
+        for (int i = 0; i < group->LinkCount(); ++i)
+            if (group->Link(i)->Item() == item) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -141,7 +154,22 @@ bool TMainCommandPanel::QuickItemVisible(const std::wstring& action) const {
 }
 
 void TMainCommandPanel::SetFavoriteLinks(const std::vector<TFavoriteLink>& links) {
+    // ClearLinks leaves the links' items in the bar: each load would add a
+    // hidden item per favorite, and every new item's name is searched among
+    // all the form's components. So the items only the cleared links showed
+    // go with them; an item a link of another group still shows stays.
+    std::vector<TdxNavBarItem*> cleared;
+    for (int i = 0; i < favoritesLinks_->LinkCount(); ++i) {
+        TdxNavBarItem* item = favoritesLinks_->Link(i)->Item();
+        if (item && std::find(cleared.begin(), cleared.end(), item) == cleared.end()) cleared.push_back(item);
+    }
     favoritesLinks_->ClearLinks();
+    if (!cleared.empty()) {
+        favorites_->BeginUpdate();
+        const TScopeGuard endUpdate([this] { favorites_->EndUpdate(); });
+        for (TdxNavBarItem* item : cleared)
+            if (!IsLinked(favorites_, item)) item->Free();
+    }
     shortCuts_.clear();
     for (const TFavoriteLink& link : links) {
         TdxNavBarItem* item = favorites_->Items()->Add();

@@ -53,8 +53,8 @@ public:
     bool QuickGroupVisible(const std::wstring& caption) const;
     void SetQuickItemVisible(const std::wstring& action, bool visible);
     bool QuickItemVisible(const std::wstring& action) const;
-    // Clears the Favorites group's links and adds one new item and link per
-    // favorite; the items of earlier loads stay in the bar's items.
+    // Clears the Favorites group's links, frees the items that only those
+    // links showed, and adds one new item and link per favorite.
     void SetFavoriteLinks(const std::vector<TFavoriteLink>& links);
     std::vector<TFavoriteLink> FavoriteLinks() const;
 

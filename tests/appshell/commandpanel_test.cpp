@@ -90,6 +90,25 @@ TEST_F(CommandPanelTest, FavoritesListTheDefaultsWithTheirHintsAndKeepTheEditIte
     EXPECT_EQ(editGroup->Link(0)->Item(), panel().EditFavoritesItem());
 }
 
+// A reload frees the items of the cleared links, but not one that a link of
+// another group still shows: that link stays, with its item.
+TEST_F(CommandPanelTest, AReloadKeepsAFavoritesItemAnotherGroupStillLinks) {
+    TdxNavBar* favorites = panel().Favorites();
+    TdxNavBarItem* shared = panel().FavoritesLinks()->Link(1)->Item();
+    TdxNavBarGroup* other = favorites->Groups()->Add();
+    other->CreateLink(shared);
+    ASSERT_EQ(favorites->Items()->Count(), 13);
+    editFavorites = [](TCustomForm*) { return true; };
+    ASSERT_TRUE(chrome().ClickEditFavorites());
+    ASSERT_EQ(other->LinkCount(), 1);
+    EXPECT_EQ(other->Link(0)->Item(), shared);
+    EXPECT_EQ(shared->Caption(), L"Double Volume (Ctrl+D)");
+    // The eleven others went; twelve new items came.
+    EXPECT_EQ(favorites->Items()->Count(), 14);
+    EXPECT_EQ(panel().FavoritesLinks()->LinkCount(), 12);
+    EXPECT_NE(panel().FavoritesLinks()->Link(1)->Item(), shared);
+}
+
 TEST_F(CommandPanelTest, EveryDefaultStyleButTheDropTargetGroupsTakesTheHintFont) {
     const std::wstring hintFont = Screen->HintFont()->Name();
     TdxNavBarDefaultStyles* styles = panel().Edit()->GetDefaultStyles();

@@ -3,6 +3,9 @@
 // command panel, which reloads the window after OK.
 #include "tests/appshell/favoriteeditor_fixture.h"
 
+#include "ui/navbar/model/dxNavBar.h"
+#include "ui/navbar/model/dxNavBarCollns.h"
+
 namespace favoriteeditor_test {
 
 class FavoriteEditorAfterACutShortRunTest : public FavoriteEditorTest {
@@ -200,6 +203,67 @@ TEST_F(FavoriteLauncherTest, OkReloadsTheKeysAndTheLinksAndTheItemStays) {
     };
     ASSERT_TRUE(chrome().ClickEditFavorites());
     EXPECT_EQ(opened, 2);
+}
+
+// Each OK reloads the links from the file. The items of the cleared links
+// go with them: the favorites' bar keeps one item per favorite (and
+// "Edit Favorites..."), the window the same components, however often it
+// reloads, and every link and key runs its own favorite.
+TEST_F(FavoriteLauncherTest, RepeatedOkKeepsTheItemsAndComponentsAndEveryFavoriteRuns) {
+    struct Row {
+        TFavorite favorite;
+        const wchar_t* caption;
+        const wchar_t* transform;
+    };
+    const std::vector<Row> rows = {
+        {{L"Loud", L"Ctrl+Q", L"300", L"Amplify", false}, L"Loud (Ctrl+Q)", L"ApplyAmplify(300)"},
+        {{L"Soft Echo", L"", L"500,50,70", L"Echo", false}, L"Soft Echo", L"ApplyEcho(500, 50, 70)"},
+        {{L"Backwards", L"Ctrl+F7", L"", L"Reverse", false}, L"Backwards (Ctrl+F7)", L"ApplyReverse()"},
+    };
+    std::vector<TFavorite> favorites;
+    for (const Row& row : rows) favorites.push_back(row.favorite);
+    int opened = 0;
+    editFavorites = [&favorites, &opened](TCustomForm*) {
+        opened++;
+        RewriteFavorites(favorites);
+        return true;
+    };
+    TMainCommandPanel& panel = chrome().CommandPanel();
+    ASSERT_TRUE(chrome().ClickEditFavorites());
+    // The twelve first-run favorites' items went with their links.
+    ASSERT_EQ(panel.Favorites()->Items()->Count(), static_cast<int>(rows.size()) + 1);
+    const int components = form->ComponentCount();
+    for (int load = 2; load <= 6; ++load) {
+        SCOPED_TRACE(load);
+        ASSERT_TRUE(chrome().ClickEditFavorites());
+        ASSERT_EQ(opened, load);
+        EXPECT_EQ(panel.Favorites()->Items()->Count(), static_cast<int>(rows.size()) + 1);
+        EXPECT_EQ(form->ComponentCount(), components);
+    }
+    ASSERT_EQ(panel.FavoritesLinks()->LinkCount(), static_cast<int>(rows.size()));
+    EXPECT_EQ(panel.EditFavoritesItem()->Caption(), L"Edit Favorites...");
+
+    OpenDocument(Touch(L"tone.wav"));
+    ScriptDocument(44100, 0, 100);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Row& row = rows[i];
+        SCOPED_TRACE(UTF8Encode(row.favorite.Name));
+        TdxNavBarItem* item = panel.FavoritesLinks()->Link(static_cast<int>(i))->Item();
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->Caption(), row.caption);
+        EXPECT_EQ(item->Hint(), std::wstring(row.caption) + L"  [Effect: " + row.favorite.Effect + L"]");
+        const std::wstring expected = std::wstring(L"IAudioEditor2Transform.") + row.transform;
+        log.Clear();
+        chrome().ClickFavoriteLink(static_cast<int>(i));
+        EXPECT_EQ(log.TextsOf(L"Transform"), std::vector<std::wstring>{expected});
+        if (row.favorite.ShortCut.empty()) continue;
+        log.Clear();
+        ASSERT_TRUE(form->IsShortCut(TextToShortCut(row.favorite.ShortCut)));
+        EXPECT_EQ(log.TextsOf(L"Transform"), std::vector<std::wstring>{expected});
+    }
+    // Still the launcher.
+    ASSERT_TRUE(chrome().ClickEditFavorites());
+    EXPECT_EQ(opened, 7);
 }
 
 TEST_F(FavoriteLauncherTest, CancelLeavesTheWindowAsItWas) {

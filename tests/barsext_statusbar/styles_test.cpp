@@ -333,6 +333,11 @@ TEST_F(StatusBarStylesTest, ChildrenFillTheContainerWhileAligned) {
     form->SetClientWidth(form->ClientWidth() - 40);
     PumpMessages();
     EXPECT_EQ(Describe(child->BoundsRect()), Describe(TRect{3, 2, 23, 7}));
+
+    // Switched on again, the child fills the container at once, though the
+    // container itself keeps its place.
+    style->SetAlignControl(true);
+    EXPECT_EQ(Describe(child->BoundsRect()), Describe(TRect{0, 0, container->Width(), container->Height()}));
 }
 
 TEST_F(StatusBarStylesTest, ContainerContinuesTheBarsBackground) {

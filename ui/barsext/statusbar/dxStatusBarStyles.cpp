@@ -449,6 +449,8 @@ void TdxStatusBarContainerPanelStyle::NameContainer() {
     }
 }
 
+// The bar's new layout leaves the container where it was, so the container
+// hears of no new bounds: its children are aligned (or left) here.
 void TdxStatusBarContainerPanelStyle::SetAlignControl(bool value) {
     if (alignControl_ == value) return;
     alignControl_ = value;
@@ -472,6 +474,8 @@ void TdxStatusBarContainerPanelStyle::SetContainer(TdxStatusBarContainerControl*
         old->Free();
     }
     VisibilityChanged();
+    // A container attached takes its place in the panel only when the bar
+    // lays its panels out (BoundsChanged), which the style's change asks for.
     if (container_) Changed();
 }
 
