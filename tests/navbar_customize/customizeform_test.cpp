@@ -3,8 +3,8 @@
 // size limit, its two trees, drags between them through the trees' own drag
 // events, caption editing, the Insert and Delete keys and the actions, what
 // a refresh keeps, and its handles over many showings.
-#include "tests/navbar_input/inputtest.h"
-#include "tests/navbar_input/realdrag.h"
+#include "tests/support/inputtest.h"
+#include "tests/support/realdrag.h"
 
 #include "ui/navbar/customize/dxNavBarCustomizeForm.h"
 #include "ui/navbar/model/dxNavBarCollns.h"
@@ -19,6 +19,7 @@
 #include "platform/graphics/systemfacts.h"
 #include "tests/support/dibprobe.h"
 #include "tests/support/handlescheck.h"
+#include "tests/support/screenpoints.h"
 #include "tests/support/testsupport.h"
 
 #include <commctrl.h>
@@ -73,7 +74,7 @@ protected:
             if (node->Data() == object) return node;
         return nullptr;
     }
-    static TPoint PointOf(TTreeNode* node) { return inputtest::Middle(node->DisplayRect(true)); }
+    static TPoint PointOf(TTreeNode* node) { return testsupport::Centre(node->DisplayRect(true)); }
     // A drag from the node of source onto the node of target: started and
     // ended through the trees' drag events, as the class library runs them;
     // whether the target tree accepted.
