@@ -18,6 +18,7 @@
 #include "platform/graphics/imglist.h"
 #include "platform/graphics/systemfacts.h"
 #include "tests/support/handlescheck.h"
+#include "tests/support/navbarparts.h"
 #include "tests/support/navbarviews.h"
 #include "tests/support/screenpoints.h"
 
@@ -53,23 +54,12 @@ protected:
     }
     void TearDown() override { TObject::Free(form); }
 
-    TdxNavBar* MakeNavBar(int view, int height = 400) {
-        auto* bar = new TdxNavBar(form);
-        bar->SetParent(form);
-        bar->SetBounds(0, 0, 200, height);
-        bar->SetView(view);
-        bar->HandleNeeded();
-        return bar;
-    }
+    TdxNavBar* MakeNavBar(int view, int height = 400) { return testsupport::MakeNavBar(form, view, height); }
     static TdxNavBarGroup* AddGroup(TdxNavBar* bar, const std::wstring& caption = L"Group") {
-        TdxNavBarGroup* group = bar->Groups()->Add();
-        group->SetCaption(caption);
-        return group;
+        return testsupport::AddGroup(bar, caption);
     }
     static TdxNavBarItemLink* AddLink(TdxNavBar* bar, TdxNavBarGroup* group, const std::wstring& caption = L"Link") {
-        TdxNavBarItem* item = bar->Items()->Add();
-        item->SetCaption(caption);
-        return group->CreateLink(item);
+        return testsupport::AddLink(bar, group, caption);
     }
     // The bar drawn into a bitmap of its size. Painting lays nothing out:
     // the view info is the one the last layout made.

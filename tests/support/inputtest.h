@@ -11,6 +11,7 @@
 #include "platform/controls/hintwindow.h"
 #include "platform/controls/messages.h"
 #include "tests/support/navbarenvironment.h"
+#include "tests/support/navbarparts.h"
 #include "tests/support/realinput.h"
 #include "tests/support/screenpoints.h"
 #include "tests/support/testsupport.h"
@@ -73,25 +74,13 @@ protected:
         if (form) TObject::Free(form);
     }
 
-    TdxNavBar* MakeNavBar(int view, int height = 400) {
-        auto* bar = new TdxNavBar(form);
-        bar->SetParent(form);
-        bar->SetBounds(0, 0, 200, height);
-        bar->SetView(view);
-        bar->HandleNeeded();
-        return bar;
-    }
+    TdxNavBar* MakeNavBar(int view, int height = 400) { return testsupport::MakeNavBar(form, view, height); }
     static TdxNavBarGroup* AddGroup(TdxNavBar* bar, const std::wstring& caption = L"Group") {
-        TdxNavBarGroup* group = bar->Groups()->Add();
-        group->SetCaption(caption);
-        return group;
+        return testsupport::AddGroup(bar, caption);
     }
     static TdxNavBarItemLink* AddLink(TdxNavBar* bar, TdxNavBarGroup* group, const std::wstring& caption = L"Link",
                                       const std::wstring& hint = L"") {
-        TdxNavBarItem* item = bar->Items()->Add();
-        item->SetCaption(caption);
-        item->SetHint(hint);
-        return group->CreateLink(item);
+        return testsupport::AddLink(bar, group, caption, hint);
     }
 
     // A selectable point of the link (the middle of its caption) and the
