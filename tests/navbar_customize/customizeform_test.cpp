@@ -244,10 +244,7 @@ TEST_F(CustomizeFormTest, ThePointerDragsAnItemOntoAGroupAndALinkBackOntoTheItem
         ASSERT_TRUE(drag.Start(custom->tvItems, PointOf(NodeOf(custom->tvItems, bar->Items()->Items(9)))));
         ASSERT_NE(dxNavBarDragObject(), nullptr);
         EXPECT_EQ(dxNavBarDragObject()->SourceItem(), bar->Items()->Items(9));
-        ASSERT_TRUE(drag.MoveTo(custom->tvGroups, PointOf(NodeOf(custom->tvGroups, Group(1)))));
-        // The drag over the tree keeps its queue busy (no idle moment to wait
-        // for): a time for it to take the target under the pointer.
-        testsupport::PumpFor(100);
+        ASSERT_TRUE(drag.OverTarget(custom->tvGroups, PointOf(NodeOf(custom->tvGroups, Group(1)))));
         ASSERT_TRUE(drag.Release());
     }
     EXPECT_EQ(Shape(), L"A: I0 I1 I2 | B: I3 I4 I9 | C: I5");
@@ -257,10 +254,7 @@ TEST_F(CustomizeFormTest, ThePointerDragsAnItemOntoAGroupAndALinkBackOntoTheItem
     {
         inputtest::TRealDrag drag;
         ASSERT_TRUE(drag.Start(custom->tvGroups, PointOf(NodeOf(custom->tvGroups, Group(1)->Link(0)))));
-        ASSERT_TRUE(drag.MoveTo(custom->tvItems, TPoint{20, custom->tvItems->ClientHeight() - 10}));
-        // The drag over the tree keeps its queue busy (no idle moment to wait
-        // for): a time for it to take the target under the pointer.
-        testsupport::PumpFor(100);
+        ASSERT_TRUE(drag.OverTarget(custom->tvItems, TPoint{20, custom->tvItems->ClientHeight() - 10}));
         ASSERT_TRUE(drag.Release());
     }
     EXPECT_EQ(Shape(), L"A: I0 I1 I2 | B: I4 I9 | C: I5");
