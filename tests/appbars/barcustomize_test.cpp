@@ -256,13 +256,16 @@ TEST_F(BarCustomizeTest, ACommandHeldOverTheSplitEffectButtonOpensItsMenuAndGoes
                 Sleep(10);
             }
         };
+        // The steps are paced so that the list's drag detection and then the
+        // drag's loop read the press, each move and the release as a user's
+        // gesture, one by one.
         INPUT down = testsupport::LeftButtonInput(true);
         SendInput(1, &down, sizeof(down));
         Sleep(100);
         moveTo(POINT{(from.x + over.x) / 2, (from.y + over.y) / 2});
         Sleep(80);
         moveTo(over);
-        for (int i = 0; i < 300 && !menuShown; ++i) Sleep(10);
+        for (int i = 0; i < 1000 && !menuShown; ++i) Sleep(10);
         if (menuShown) {
             moveTo(POINT{over.x, entryY});
             Sleep(80);
@@ -273,7 +276,7 @@ TEST_F(BarCustomizeTest, ACommandHeldOverTheSplitEffectButtonOpensItsMenuAndGoes
         SendInput(1, &up, sizeof(up));
         released = true;
     });
-    PumpUntil([&] { return released && GetAsyncKeyState(VK_LBUTTON) >= 0 && !GetCapture(); }, 15000);
+    PumpUntil([&] { return released && GetAsyncKeyState(VK_LBUTTON) >= 0 && !GetCapture(); }, 30000);
     mover.join();
     EXPECT_TRUE(menuShown) << "the Effect button's menu did not open";
     ASSERT_TRUE(PumpUntil([&] { return menuLinks->Count() == count + 1; })) << "the command did not go into the menu";

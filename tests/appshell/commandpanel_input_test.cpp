@@ -16,8 +16,9 @@
 #include "platform/controls/forms.h"
 #include "platform/rtl/inifiles.h"
 #include "platform/rtl/sysutils.h"
-#include "tests/navbar_input/realdrag.h"
+#include "tests/support/realdrag.h"
 #include "tests/support/realinput.h"
+#include "tests/support/screenpoints.h"
 #include "tests/support/testsupport.h"
 #include "ui/foundation/graphics/dxOffice11.h"
 #include "ui/navbar/model/dxNavBar.h"
@@ -30,7 +31,7 @@ namespace {
 
 using testsupport::PumpUntil;
 
-TPoint Middle(const TRect& r) { return TPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+using testsupport::Centre;
 
 class CommandPanelInputTest : public MainWindowTest {
 protected:
@@ -71,7 +72,7 @@ protected:
             info = bar->HandleAllocated() ? bar->ViewInfo()->GetLinkViewInfoByLink(link) : nullptr;
             return info != nullptr;
         })) << "the link is shown";
-        return info ? Middle(info->CaptionRect) : TPoint{-1, -1};
+        return info ? Centre(info->CaptionRect) : TPoint{-1, -1};
     }
     // The real pointer at p of control, and the system finding its window.
     static bool PointerAt(TWinControl* control, const TPoint& p) {
@@ -163,7 +164,7 @@ TEST_F(CommandPanelInputTest, FavoritesShowTheirHintRunOnAClickAndTheChosenGroup
     ASSERT_NO_FATAL_FAILURE(ShowActive());
 
     // "&Favorites" chosen by its button.
-    ASSERT_TRUE(ClickAt(quick(), Middle(ButtonOf(Group(0)))));
+    ASSERT_TRUE(ClickAt(quick(), Centre(ButtonOf(Group(0)))));
     ASSERT_TRUE(PumpUntil([&] { return quick()->GetActiveGroupIndex() == 0; }));
 
     TdxNavBar* favorites = panel().Favorites();

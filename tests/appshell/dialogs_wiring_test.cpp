@@ -34,16 +34,17 @@ T* OwnedForm(TComponent* owner) {
 }
 
 // Runs act on the dialog of class T owned by owner once its modal loop runs
-// (the posted call comes back until then). act ends the dialog.
+// (the posted call comes back until then, for 20 s at the most). act ends
+// the dialog.
 template <class T>
-void WhenShown(TComponent* owner, std::function<void(T*)> act, int tries = 500) {
-    PostCall([owner, act, tries] {
+void WhenShown(TComponent* owner, std::function<void(T*)> act, ULONGLONG until = GetTickCount64() + 20000) {
+    PostCall([owner, act, until] {
         T* dialog = OwnedForm<T>(owner);
         if (dialog && dialog->Modal() && dialog->Visible()) {
             act(dialog);
-        } else if (tries > 0) {
+        } else if (GetTickCount64() < until) {
             Sleep(2);
-            WhenShown<T>(owner, act, tries - 1);
+            WhenShown<T>(owner, act, until);
         }
     });
 }

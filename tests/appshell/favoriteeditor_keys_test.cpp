@@ -119,7 +119,7 @@ TEST_F(FavoriteEditorTest, EditSettingsShowsTheDialogModalCentredWithoutPreview)
                 EXPECT_EQ(f->Left(), d.Left() + (d.Width() - f->Width()) / 2);
                 ASSERT_NE(f->ButtonPreview, nullptr);
                 EXPECT_FALSE(f->ButtonPreview->Visible());
-                // The monitor timer runs over the host that never previews.
+                // Real time: the monitor timer runs over the host that never previews.
                 PumpUntil([] { return false; }, 150);
                 EXPECT_TRUE(f->ButtonOK->Enabled());
                 f->Control<TImageSlider>(L"ImageSliderTaps")->SetValue(5);

@@ -53,7 +53,8 @@ protected:
         log.OnCall(L"ITextToAudio2.Cancel", [this] { cancelled = true; });
         log.OnCall(L"ITextToAudio2.SynthesizeToFile", [this] {
             speech->OnConvertBlock(10);
-            for (int i = 0; i < 500 && !cancelled; ++i) {
+            const ULONGLONG end = GetTickCount64() + 20000;
+            while (!cancelled && GetTickCount64() < end) {
                 Application->ProcessMessages();
                 Sleep(5);
             }

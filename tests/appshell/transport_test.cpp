@@ -462,7 +462,7 @@ TEST_F(RealTransportTest, LoopPlayRunsPastTheSelectionsLength) {
     form->ActionListUpdate();
     Run(L"ActionLoopPlay");
     ASSERT_TRUE(WaitState(1));
-    // Well past 0.1 s the loop still plays.
+    // Real time: well past 0.1 s the loop still plays.
     PumpUntil([] { return false; }, 600);
     EXPECT_EQ(ed().PlayState(), 1);
     Run(L"ActionLoopPlay");

@@ -12,6 +12,7 @@
 
 #include "../support/handlescheck.h"
 #include "../support/realinput.h"
+#include "../support/screenpoints.h"
 #include "../support/testsupport.h"
 #include "../support/barsenvironment.h"
 
@@ -43,9 +44,7 @@ static const bool barsStarted = testsupport::AddBarsEnvironment();
 namespace bars_hints_test {
 
 using itemcontrol_test::Fixture;
-
-
-TPoint Middle(const TRect& r) { return TPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+using testsupport::Centre;
 
 TdxBarHintWindow* HintWindow() { return dynamic_cast<TdxBarHintWindow*>(dxBarHintWindow()); }
 
@@ -111,7 +110,7 @@ struct HintFixture : Fixture {
         SendMessageW(bar->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
         return true;
     }
-    bool RestOn(TdxBarItem* item) { return RestOn(Middle(ControlOf(item)->GetItemRect())); }
+    bool RestOn(TdxBarItem* item) { return RestOn(Centre(ControlOf(item)->GetItemRect())); }
     // A point of the bar below every button.
     TPoint EmptyPoint() const { return TPoint{100, 280}; }
 };

@@ -588,6 +588,7 @@ TEST_F(EditorViewTest, DraggingBeyondAnEdgeScrollsTheView) {
     editor->Perform(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, y));
     editor->Perform(WM_LBUTTONUP, 0, MAKELPARAM(x, y));
     const std::int64_t settled = pos().GetViewStart();
+    // Real time: the view must be seen not to move on.
     PumpUntil([] { return false; }, 200);
     EXPECT_EQ(pos().GetViewStart(), settled);
 

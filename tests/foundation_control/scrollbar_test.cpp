@@ -7,7 +7,7 @@
 #include "platform/graphics/systemfacts.h"
 #include "ui/foundation/core/cxGeometry.h"
 #include "ui/foundation/controls/cxScrollBar.h"
-#include "tests/foundation_graphics/canvasfixture.h"
+#include "tests/support/canvasfixture.h"
 #include "tests/support/dibprobe.h"
 #include "tests/support/handlescheck.h"
 #include "tests/support/themerecorder.h"

@@ -7,7 +7,7 @@
 #include "platform/graphics/systemfacts.h"
 #include "ui/foundation/graphics/cxCanvas.h"
 #include "ui/foundation/graphics/cxGraphics.h"
-#include "tests/foundation_graphics/canvasfixture.h"
+#include "tests/support/canvasfixture.h"
 #include "tests/support/dibprobe.h"
 
 #include <gtest/gtest.h>

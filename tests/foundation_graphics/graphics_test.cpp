@@ -11,7 +11,7 @@
 #include "ui/foundation/core/dxCore.h"
 #include "ui/foundation/core/dxCore_os.h"
 #include "ui/foundation/graphics/dxGDIPlusAPI.h"
-#include "tests/foundation_graphics/canvasfixture.h"
+#include "tests/support/canvasfixture.h"
 #include "tests/support/dibprobe.h"
 #include "tests/support/foundationenvironment.h"
 

@@ -11,7 +11,7 @@
 #include "platform/rtl/stringlist.h"
 #include "ui/foundation/graphics/cxCanvas.h"
 #include "ui/foundation/graphics/cxGraphics.h"
-#include "tests/foundation_graphics/canvasfixture.h"
+#include "tests/support/canvasfixture.h"
 #include "tests/support/dibprobe.h"
 
 #include <gtest/gtest.h>

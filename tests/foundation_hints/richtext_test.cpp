@@ -8,7 +8,7 @@
 #include "ui/foundation/graphics/cxCanvas.h"
 #include "ui/foundation/hints/dxRichTextHelper.h"
 
-#include "tests/foundation_graphics/canvasfixture.h"
+#include "tests/support/canvasfixture.h"
 #include "tests/foundation_hints/richtextscript.h"
 
 #include <algorithm>

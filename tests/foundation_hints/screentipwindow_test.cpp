@@ -16,7 +16,7 @@
 
 #include "platform/controls/extctrls.h"
 #include "platform/graphics/gdiholders.h"
-#include "tests/foundation_graphics/canvasfixture.h"
+#include "tests/support/canvasfixture.h"
 #include "tests/foundation_hints/richtextscript.h"
 #include "tests/support/handlescheck.h"
 

@@ -7,7 +7,7 @@
 #include "ui/foundation/core/cxGeometry.h"
 #include "ui/foundation/hints/cxHints.h"
 
-#include "tests/foundation_graphics/canvasfixture.h"
+#include "tests/support/canvasfixture.h"
 
 #include <cstring>
 #include <vector>

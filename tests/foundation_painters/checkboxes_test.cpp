@@ -11,7 +11,7 @@
 #include "ui/foundation/painters/cxLookAndFeelPaintersImages.h"
 #include "ui/foundation/painters/cxLookAndFeelPaintersManager.h"
 #include "ui/foundation/graphics/dxOffice11.h"
-#include "tests/foundation_graphics/canvasfixture.h"
+#include "tests/support/canvasfixture.h"
 #include "tests/support/dibprobe.h"
 
 #include <gtest/gtest.h>

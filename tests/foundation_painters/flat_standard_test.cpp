@@ -12,7 +12,7 @@
 #include "ui/foundation/painters/cxLookAndFeelPaintersManager.h"
 #include "ui/foundation/painters/cxLookAndFeelPaintersStandard.h"
 #include "ui/foundation/painters/cxLookAndFeels.h"
-#include "tests/foundation_graphics/canvasfixture.h"
+#include "tests/support/canvasfixture.h"
 #include "tests/foundation_painters/painterregistryscope.h"
 #include "tests/support/dibprobe.h"
 #include "tests/support/foundationenvironment.h"

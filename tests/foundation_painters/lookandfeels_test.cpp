@@ -16,7 +16,7 @@
 #include "ui/foundation/graphics/dxOffice11.h"
 #include "ui/foundation/skins/dxSkinsCore.h"
 #include "ui/foundation/painters/cxLookAndFeelPaintersImages.h"
-#include "tests/foundation_graphics/canvasfixture.h"
+#include "tests/support/canvasfixture.h"
 #include "tests/foundation_painters/painterregistryscope.h"
 #include "tests/support/dibprobe.h"
 #include "tests/support/foundationenvironment.h"

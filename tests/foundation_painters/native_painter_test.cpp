@@ -16,7 +16,7 @@
 #include "ui/foundation/graphics/dxOffice11.h"
 #include "ui/foundation/graphics/dxThemeManager.h"
 #include "ui/foundation/graphics/dxUxTheme.h"
-#include "tests/foundation_graphics/canvasfixture.h"
+#include "tests/support/canvasfixture.h"
 #include "tests/support/dibprobe.h"
 #include "tests/support/themerecorder.h"
 

@@ -14,7 +14,7 @@
 #include "ui/foundation/painters/cxLookAndFeels.h"
 #include "ui/foundation/graphics/dxOffice11.h"
 #include "ui/foundation/graphics/dxThemeManager.h"
-#include "tests/foundation_graphics/canvasfixture.h"
+#include "tests/support/canvasfixture.h"
 #include "tests/foundation_painters/painterregistryscope.h"
 #include "tests/support/dibprobe.h"
 

@@ -11,7 +11,7 @@
 #include "ui/foundation/core/cxGeometry.h"
 #include "ui/foundation/painters/cxLookAndFeelPainters.h"
 #include "ui/foundation/painters/cxLookAndFeelPaintersImages.h"
-#include "tests/foundation_graphics/canvasfixture.h"
+#include "tests/support/canvasfixture.h"
 #include "tests/support/dibprobe.h"
 
 #include <gtest/gtest.h>

@@ -12,7 +12,7 @@
 #include "ui/foundation/painters/cxLookAndFeelPainters.h"
 #include "ui/foundation/graphics/dxGDIPlusClasses.h"
 #include "ui/foundation/skins/dxSkinsCore.h"
-#include "tests/foundation_graphics/canvasfixture.h"
+#include "tests/support/canvasfixture.h"
 #include "tests/support/dibprobe.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include "ui/foundation/graphics/dxGDIPlusClasses.h"
 #include "ui/foundation/graphics/dxOffice11.h"
 #include "ui/foundation/skins/dxSkinsCore.h"
-#include "tests/foundation_graphics/canvasfixture.h"
+#include "tests/support/canvasfixture.h"
 #include "tests/support/dibprobe.h"
 #include "tests/support/foundationenvironment.h"
 

@@ -8,7 +8,7 @@
 #include "ui/foundation/painters/cxLookAndFeelPainters.h"
 #include "ui/foundation/painters/cxLookAndFeelPaintersImages.h"
 #include "ui/foundation/painters/cxLookAndFeelPaintersUltraFlat.h"
-#include "tests/foundation_graphics/canvasfixture.h"
+#include "tests/support/canvasfixture.h"
 #include "tests/support/dibprobe.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include "ui/foundation/graphics/dxUxTheme.h"
 
 #include "platform/graphics/colors.h"
-#include "tests/foundation_graphics/canvasfixture.h"
+#include "tests/support/canvasfixture.h"
 #include "tests/support/dibprobe.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "platform/graphics/gdiholders.h"
 #include "platform/graphics/systemfacts.h"
 #include "platform/rtl/binder.h"
-#include "tests/foundation_graphics/canvasfixture.h"
+#include "tests/support/canvasfixture.h"
 #include "tests/support/dibprobe.h"
 #include "ui/foundation/graphics/cxGraphics.h"
 #include "ui/foundation/graphics/dxOffice11.h"

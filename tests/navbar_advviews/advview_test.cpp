@@ -2,7 +2,7 @@
 // styles leave them open (Wine's light theme has no colour scheme, so the
 // system-colour fallbacks of the set apply), a group's own colours, its
 // default styles, and pixels of 32-bit renders.
-#include "tests/navbar_input/inputtest.h"
+#include "tests/support/inputtest.h"
 
 #include "ui/navbar/core/dxNavBarViewsFactory.h"
 #include "ui/navbar/model/dxNavBarStyles.h"
@@ -12,7 +12,7 @@
 #include "ui/foundation/graphics/dxOffice11.h"
 
 #include "tests/navbar_advviews/advtest.h"
-#include "tests/navbar_views/viewstest.h"
+#include "tests/support/viewstest.h"
 #include "tests/support/dibprobe.h"
 #include "tests/support/navbarviews.h"
 

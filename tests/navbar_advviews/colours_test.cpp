@@ -8,7 +8,7 @@
 
 #include "platform/graphics/systemfacts.h"
 #include "tests/navbar_advviews/advtest.h"
-#include "tests/navbar_views/viewstest.h"
+#include "tests/support/viewstest.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The Office11 task pane's expand/collapse sign: the stored signs recoloured
 // between two caption colours, drawn over a background.
-#include "tests/navbar_views/viewstest.h"
+#include "tests/support/viewstest.h"
 
 #include "ui/navbar/views/dxNavBarExplorerViews.h"
 #include "ui/navbar/views/dxNavBarGraphics.h"

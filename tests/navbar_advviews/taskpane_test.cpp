@@ -3,7 +3,7 @@
 // so the set's fallback column applies), its default styles and pixels of
 // 32-bit renders; and the views the explorer-bar, Office11 and tool-box
 // units register.
-#include "tests/navbar_input/inputtest.h"
+#include "tests/support/inputtest.h"
 
 #include "ui/navbar/core/dxNavBarViewsFactory.h"
 #include "ui/navbar/model/dxNavBarStyles.h"
@@ -17,7 +17,7 @@
 #include "platform/graphics/systemfacts.h"
 
 #include "tests/navbar_advviews/advtest.h"
-#include "tests/navbar_views/viewstest.h"
+#include "tests/support/viewstest.h"
 #include "tests/support/dibprobe.h"
 #include "tests/support/navbarviews.h"
 

@@ -2,7 +2,7 @@
 // in the strip the captions give up, its caption frame and link selection,
 // and link hints drawn over the link, asked for as the class library asks
 // and shown under the real pointer.
-#include "tests/navbar_input/inputtest.h"
+#include "tests/support/inputtest.h"
 
 #include "ui/navbar/core/dxNavBarViewsFactory.h"
 #include "ui/navbar/model/dxNavBarPainter.h"
@@ -11,9 +11,10 @@
 
 #include "platform/controls/hintwindow.h"
 #include "platform/controls/messages.h"
-#include "tests/navbar_views/viewstest.h"
+#include "tests/support/viewstest.h"
 #include "tests/support/dibprobe.h"
 #include "tests/support/navbarviews.h"
+#include "tests/support/screenpoints.h"
 
 #include <memory>
 #include <string>
@@ -223,7 +224,7 @@ TEST_F(ToolBoxHintTest, ALinkWithoutAHintShowsItsCaptionOverTheLinkWidenedToTheW
     info.HintControl = bar;
     info.HintWindowClass = HintWindowClass;
     info.CursorRect = bar->ClientRect();
-    info.CursorPos = inputtest::Middle(l->Rect);
+    info.CursorPos = testsupport::Centre(l->Rect);
     info.HintStr = bar->Hint();
     EXPECT_EQ(bar->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info)), 0);
     EXPECT_EQ(info.HintStr, caption);
@@ -235,7 +236,7 @@ TEST_F(ToolBoxHintTest, ALinkWithoutAHintShowsItsCaptionOverTheLinkWidenedToTheW
 
     // Under the real pointer: the window lies over the link, and shows it
     // hot on the group's background with its whole caption.
-    ASSERT_TRUE(PointerAt(bar, inputtest::Middle(l->CaptionRect)));
+    ASSERT_TRUE(PointerAt(bar, testsupport::Centre(l->CaptionRect)));
     ASSERT_TRUE(PumpUntil([] { return ShownHint() != nullptr; }));
     THintWindow* window = ShownHint();
     RECT shown{};

@@ -3,7 +3,7 @@
 // the active group and what visibility does to it, the navigation pane's
 // group counts, names and captions, items bound to actions, copies, and the
 // layout each change asks of the bar.
-#include "tests/navbar_core/navbartest.h"
+#include "tests/support/navbartest.h"
 
 #include "ui/navbar/model/dxNavBarCollns.h"
 

@@ -3,7 +3,7 @@
 // marked and carried out once, with a window and outside update brackets),
 // theme and system-colour changes, the frame, painting, and the handles it
 // leaves (none).
-#include "tests/navbar_core/navbartest.h"
+#include "tests/support/navbartest.h"
 
 #include "ui/navbar/core/dxNavBarConsts.h"
 #include "ui/navbar/model/dxNavBarController.h"

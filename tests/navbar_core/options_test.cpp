@@ -2,7 +2,7 @@
 // for, the collapse options and the collapse bookkeeping they drive, the
 // look-and-feel schemes, the image lists with their change links and free
 // notification, the cursors, and Assign.
-#include "tests/navbar_core/navbartest.h"
+#include "tests/support/navbartest.h"
 
 #include "ui/navbar/core/dxNavBarConsts.h"
 

@@ -3,7 +3,7 @@
 // others, and when the bar gives them the view's values again (construction,
 // a change of view, the end of loading) and when it keeps what the program
 // set (the main window's font name).
-#include "tests/navbar_core/navbartest.h"
+#include "tests/support/navbartest.h"
 
 #include "ui/navbar/model/dxNavBarStyles.h"
 

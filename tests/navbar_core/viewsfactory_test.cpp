@@ -2,7 +2,7 @@
 // text, lookups that never raise), the navigation bar's texts under the
 // product "Ostravane", the cursors' names, and the units' end: the factory
 // gone and every later registration ignored.
-#include "tests/navbar_core/navbartest.h"
+#include "tests/support/navbartest.h"
 
 #include "ui/navbar/core/dxNavBarConsts.h"
 #include "ui/navbar/navbar_units.h"

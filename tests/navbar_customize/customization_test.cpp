@@ -3,7 +3,7 @@
 // on closing, with the bar and through Visible, that it reopens where it was
 // left, that its refreshes wait for its own updates and follow the bar's
 // changes, and its link operations and drop hand-over.
-#include "tests/navbar_input/inputtest.h"
+#include "tests/support/inputtest.h"
 
 #include "ui/navbar/model/dxNavBarCollns.h"
 #include "ui/navbar/customize/dxNavBarCustomizeForm.h"

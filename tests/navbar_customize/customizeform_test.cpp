@@ -3,8 +3,8 @@
 // size limit, its two trees, drags between them through the trees' own drag
 // events, caption editing, the Insert and Delete keys and the actions, what
 // a refresh keeps, and its handles over many showings.
-#include "tests/navbar_input/inputtest.h"
-#include "tests/navbar_input/realdrag.h"
+#include "tests/support/inputtest.h"
+#include "tests/support/realdrag.h"
 
 #include "ui/navbar/customize/dxNavBarCustomizeForm.h"
 #include "ui/navbar/model/dxNavBarCollns.h"
@@ -19,6 +19,7 @@
 #include "platform/graphics/systemfacts.h"
 #include "tests/support/dibprobe.h"
 #include "tests/support/handlescheck.h"
+#include "tests/support/screenpoints.h"
 #include "tests/support/testsupport.h"
 
 #include <commctrl.h>
@@ -73,7 +74,7 @@ protected:
             if (node->Data() == object) return node;
         return nullptr;
     }
-    static TPoint PointOf(TTreeNode* node) { return inputtest::Middle(node->DisplayRect(true)); }
+    static TPoint PointOf(TTreeNode* node) { return testsupport::Centre(node->DisplayRect(true)); }
     // A drag from the node of source onto the node of target: started and
     // ended through the trees' drag events, as the class library runs them;
     // whether the target tree accepted.
@@ -243,10 +244,7 @@ TEST_F(CustomizeFormTest, ThePointerDragsAnItemOntoAGroupAndALinkBackOntoTheItem
         ASSERT_TRUE(drag.Start(custom->tvItems, PointOf(NodeOf(custom->tvItems, bar->Items()->Items(9)))));
         ASSERT_NE(dxNavBarDragObject(), nullptr);
         EXPECT_EQ(dxNavBarDragObject()->SourceItem(), bar->Items()->Items(9));
-        ASSERT_TRUE(drag.MoveTo(custom->tvGroups, PointOf(NodeOf(custom->tvGroups, Group(1)))));
-        // The drag over the tree keeps its queue busy (no idle moment to wait
-        // for): a time for it to take the target under the pointer.
-        testsupport::PumpFor(100);
+        ASSERT_TRUE(drag.OverTarget(custom->tvGroups, PointOf(NodeOf(custom->tvGroups, Group(1)))));
         ASSERT_TRUE(drag.Release());
     }
     EXPECT_EQ(Shape(), L"A: I0 I1 I2 | B: I3 I4 I9 | C: I5");
@@ -256,10 +254,7 @@ TEST_F(CustomizeFormTest, ThePointerDragsAnItemOntoAGroupAndALinkBackOntoTheItem
     {
         inputtest::TRealDrag drag;
         ASSERT_TRUE(drag.Start(custom->tvGroups, PointOf(NodeOf(custom->tvGroups, Group(1)->Link(0)))));
-        ASSERT_TRUE(drag.MoveTo(custom->tvItems, TPoint{20, custom->tvItems->ClientHeight() - 10}));
-        // The drag over the tree keeps its queue busy (no idle moment to wait
-        // for): a time for it to take the target under the pointer.
-        testsupport::PumpFor(100);
+        ASSERT_TRUE(drag.OverTarget(custom->tvItems, TPoint{20, custom->tvItems->ClientHeight() - 10}));
         ASSERT_TRUE(drag.Release());
     }
     EXPECT_EQ(Shape(), L"A: I0 I1 I2 | B: I4 I9 | C: I5");

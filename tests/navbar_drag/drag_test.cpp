@@ -8,9 +8,9 @@
 // Ctrl is set for this thread only (SetKeyboardState), after the drag's last
 // move: the system reads the modifiers again from the display at each real
 // pointer event.
-#include "tests/navbar_input/inputtest.h"
-#include "tests/navbar_input/realdrag.h"
-#include "tests/navbar_pane/commandpanel.h"
+#include "tests/support/inputtest.h"
+#include "tests/support/realdrag.h"
+#include "tests/support/commandpanel.h"
 
 #include "ui/navbar/core/dxNavBarConsts.h"
 #include "ui/navbar/model/dxNavBarDragObject.h"
@@ -21,12 +21,13 @@
 #include "platform/controls/dragdrop.h"
 #include "platform/graphics/gdiholders.h"
 #include "tests/support/dibprobe.h"
+#include "tests/support/screenpoints.h"
 
 #include <memory>
 
 namespace {
 
-using inputtest::Middle;
+using testsupport::Centre;
 using inputtest::Near;
 using inputtest::SetCtrl;
 using inputtest::TRealDrag;
@@ -131,7 +132,7 @@ TEST_F(NavBarDragTest, LinksMoveWithinTheirGroupAndIntoAnotherAndCtrlCopiesThem)
         TRealDrag drag;
         ASSERT_TRUE(drag.Start(bar, LinkPoint(bar, a->Link(0))));
         const TRect r = LinkRect(a->Link(2));
-        const TPoint target = c.toOtherGroup ? CaptionPoint(bar, b) : TPoint{Middle(r).x, r.bottom - 2};
+        const TPoint target = c.toOtherGroup ? CaptionPoint(bar, b) : TPoint{Centre(r).x, r.bottom - 2};
         ASSERT_TRUE(drag.Over(bar, target));
         EXPECT_EQ(bar->DropTargetGroup(), c.toOtherGroup ? b : a);
         EXPECT_EQ(bar->DropTargetIndex(), c.toOtherGroup ? 0 : 3);
@@ -181,7 +182,7 @@ TEST_F(NavBarDragTest, DropsNextToTheDraggedLinkAndAGroupOnItselfAreRefusedUnles
         // A1 onto the upper half of A2: the gap right after A1.
         ASSERT_TRUE(drag.Start(bar, LinkPoint(bar, a->Link(1))));
         const TRect r = LinkRect(a->Link(2));
-        ASSERT_TRUE(drag.Over(bar, TPoint{Middle(r).x, r.top + 2}));
+        ASSERT_TRUE(drag.Over(bar, TPoint{Centre(r).x, r.top + 2}));
         EXPECT_EQ(bar->DropTargetLinkBefore(), a->Link(1));
         ASSERT_TRUE(drag.Release());
         EXPECT_EQ(Captions(a), L"A0 A1 A2 A3");
@@ -314,7 +315,7 @@ TEST_F(NavBarDragTest, TheBottomScrollButtonScrollsTheGroupOneLinkPerTickUnderAD
     ASSERT_TRUE(bar->ViewInfo()->IsBottomScrollButtonVisible());
     TRealDrag drag;
     ASSERT_TRUE(drag.Start(bar, LinkPoint(bar, a->Link(0))));
-    ASSERT_TRUE(drag.Over(bar, Middle(bar->ViewInfo()->BottomScrollButtonRect)));
+    ASSERT_TRUE(drag.Over(bar, Centre(bar->ViewInfo()->BottomScrollButtonRect)));
     EXPECT_TRUE(bar->ScrollTimer()->Enabled());
     ASSERT_TRUE(PumpUntil([&] { return a->TopVisibleLinkIndex() == 1; }));
     ASSERT_TRUE(PumpUntil([&] { return a->TopVisibleLinkIndex() == 2; }));
@@ -354,7 +355,7 @@ TEST_F(NavBarDragTest, TheInsertionMarkAndTheTargetGroupsSelectionShowUnderTheDr
     ASSERT_TRUE(drag.Start(bar, LinkPoint(bar, a->Link(3))));
     // The lower half of A1: between A1 and A2.
     const TRect r = LinkRect(a->Link(1));
-    ASSERT_TRUE(drag.Over(bar, TPoint{Middle(r).x, r.bottom - 2}));
+    ASSERT_TRUE(drag.Over(bar, TPoint{Centre(r).x, r.bottom - 2}));
     {
         const auto dib = render();
         const int right = bar->ViewInfo()->GetGroupViewInfoByGroup(a)->Rect.right;
@@ -396,14 +397,14 @@ TEST_F(NavBarDragTest, TheInsertionMarkGoesFromTheScreenWhenTheDragLeavesTheBar)
     TRealDrag drag;
     ASSERT_TRUE(drag.Start(bar, LinkPoint(bar, a->Link(3))));
     const TRect r = LinkRect(a->Link(1));
-    ASSERT_TRUE(drag.Over(bar, TPoint{Middle(r).x, r.bottom - 2}));
+    ASSERT_TRUE(drag.Over(bar, TPoint{Centre(r).x, r.bottom - 2}));
     const int right = bar->ViewInfo()->GetGroupViewInfoByGroup(a)->Rect.right;
     const TPoint mark[] = {TPoint{r.left + 10, r.bottom}, TPoint{(r.left + right) / 2, r.bottom}};
     {
         const auto dib = onScreen();
         for (TPoint p : mark) EXPECT_TRUE(testsupport::Is(dib->At(p.x, p.y), RGB(0, 0, 0))) << p.x << ", " << p.y;
     }
-    ASSERT_TRUE(drag.MoveTo(form, TPoint{width + 60, Middle(r).y}));
+    ASSERT_TRUE(drag.MoveTo(form, TPoint{width + 60, Centre(r).y}));
     EXPECT_TRUE(PumpUntil([&] { return bar->LastMousePoint().x == -1 && bar->LastMousePoint().y == -1; }));
     {
         const auto dib = onScreen();
@@ -434,7 +435,7 @@ TEST(NavBarPaneDragTest, TheQuickEditButtonDroppedOnFavoritesBecomesGroupZeroAnd
         ASSERT_TRUE(PumpUntil([&] { return favorites->HandleAllocated() && favorites->ViewInfo()->GroupCount() > 0; }));
         TdxNavBarGroup* group = favorites->Groups()->Items(0);
         ASSERT_GT(group->LinkCount(), 0);
-        const TPoint p = Middle(favorites->ViewInfo()->GetLinkViewInfoByLink(group->Link(0))->CaptionRect);
+        const TPoint p = Centre(favorites->ViewInfo()->GetLinkViewInfoByLink(group->Link(0))->CaptionRect);
         ASSERT_TRUE(drag.Press(favorites, p));
         ASSERT_TRUE(drag.MoveTo(favorites, TPoint{p.x, p.y + 20}));
         EXPECT_TRUE(testsupport::PumpUntilIdle());
@@ -445,16 +446,16 @@ TEST(NavBarPaneDragTest, TheQuickEditButtonDroppedOnFavoritesBecomesGroupZeroAnd
     const TRect favoritesButton = buttonOf(panel.favoritesGroup);
     const TRect quickEditButton = buttonOf(panel.quickEditGroup);
     ASSERT_LT(favoritesButton.top, quickEditButton.top);
-    ASSERT_TRUE(drag.Start(quick, Middle(quickEditButton)));
+    ASSERT_TRUE(drag.Start(quick, Centre(quickEditButton)));
     // The insertion index of a group drag is the target group's index, and
     // -1 once no group is under the pointer.
     ASSERT_TRUE(PumpUntil([&] { return quick->DropTargetGroup() == panel.quickEditGroup; }));
     EXPECT_EQ(quick->DropTargetIndex(), 1);
-    ASSERT_TRUE(drag.MoveTo(panel.form, TPoint{quick->Width() + 60, Middle(favoritesButton).y}));
+    ASSERT_TRUE(drag.MoveTo(panel.form, TPoint{quick->Width() + 60, Centre(favoritesButton).y}));
     EXPECT_TRUE(PumpUntil([&] { return quick->LastMousePoint().x == -1; }));
     EXPECT_EQ(quick->DropTargetGroup(), nullptr);
     EXPECT_EQ(quick->DropTargetIndex(), -1);
-    ASSERT_TRUE(drag.Over(quick, Middle(favoritesButton)));
+    ASSERT_TRUE(drag.Over(quick, Centre(favoritesButton)));
     EXPECT_EQ(quick->DropTargetGroup(), panel.favoritesGroup);
     EXPECT_EQ(quick->DropTargetIndex(), 0);
     ASSERT_TRUE(drag.Release());
@@ -475,7 +476,7 @@ TEST_F(NavBarDragTest, ALinkDroppedOnThePanesActiveGroupButtonGoesToTheTopOfThat
     ASSERT_FALSE(IsRectEmpty(&button));
     TRealDrag drag;
     ASSERT_TRUE(drag.Start(bar, LinkPoint(bar, a->Link(2))));
-    ASSERT_TRUE(drag.Over(bar, Middle(button)));
+    ASSERT_TRUE(drag.Over(bar, Centre(button)));
     EXPECT_EQ(bar->DropTargetGroup(), a);
     EXPECT_EQ(bar->DropTargetIndex(), 0);
     ASSERT_TRUE(drag.Release());

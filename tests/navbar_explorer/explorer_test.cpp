@@ -2,7 +2,7 @@
 // layout values read from the view infos, pixels from 32-bit renders, the
 // splitters sized with mouse messages and, where the controller reads the
 // screen, with the real pointer.
-#include "tests/navbar_input/inputtest.h"
+#include "tests/support/inputtest.h"
 
 #include "ui/navbar/core/dxNavBarViewsFactory.h"
 #include "ui/navbar/model/dxNavBarStyles.h"
@@ -14,6 +14,7 @@
 #include "tests/support/dibprobe.h"
 #include "tests/support/handlescheck.h"
 #include "tests/support/navbarviews.h"
+#include "tests/support/screenpoints.h"
 
 #include <memory>
 #include <string>
@@ -288,7 +289,7 @@ TEST_F(ExplorerTest, AGroupGetsASplitterOnlyWhenItsControlCanBeResized) {
                       Text(TRect{info->Rect.left, info->Rect.bottom, info->Rect.right, info->Rect.bottom + 3}))
                 << c.Name;
             EXPECT_EQ(Info(bar, after)->Rect.top, info->Rect.bottom + 15) << "the splitter lies in the space";
-            const TPoint middle = inputtest::Middle(info->SplitterRect);
+            const TPoint middle = testsupport::Centre(info->SplitterRect);
             auto* viewInfo = static_cast<TdxNavBarExplorerBarViewInfo*>(bar->ViewInfo());
             EXPECT_EQ(viewInfo->GetGroupSplitterIndexAtPos(middle), 0);
             EXPECT_EQ(viewInfo->GetGroupSplitterAtPos(middle), info);
@@ -306,7 +307,7 @@ TEST_F(ExplorerTest, DraggingASplitterDownGrowsTheControlAndTheGroupFollows) {
     TdxNavBarExplorerBarGroupViewInfo* info = Info(bar, group);
     ASSERT_NE(info, nullptr);
     const int height = RectHeight(info->Rect);
-    const TPoint start = inputtest::Middle(info->SplitterRect);
+    const TPoint start = testsupport::Centre(info->SplitterRect);
     ASSERT_TRUE(PointerAt(bar, start));
     EXPECT_EQ(bar->Controller()->GetCursor(), Screen->Cursors(crSizeNS));
     ASSERT_TRUE(testsupport::PressLeftButton(true));
@@ -338,7 +339,7 @@ TEST_F(ExplorerTest, ABottomGroupAfterATopRestSpaceGroupShrinksAsItsUpperSplitte
     EXPECT_TRUE(info->AfterRestSpaceGroup);
     EXPECT_EQ(Text(info->SplitterRect), Text(TRect{info->Rect.left, info->Rect.top - 3, info->Rect.right, info->Rect.top}));
     EXPECT_EQ(info->Rect.bottom, bar->ClientHeight() - 12);
-    const TPoint start = inputtest::Middle(info->SplitterRect);
+    const TPoint start = testsupport::Centre(info->SplitterRect);
     MoveTo(bar, start);
     Down(bar, start);
     ASSERT_EQ(bar->Controller()->PressedPart().Kind, dxNavBarPartGroupSplitter);
@@ -361,7 +362,7 @@ TEST_F(ExplorerTest, FreeingTheBarDuringASplitterDragLeavesNoCapture) {
     TdxNavBar* bar = MakeNavBar(8);
     TdxNavBarGroup* group = AddControlGroup(bar, 60);
     bar->RequestLayout(lcRebuild);
-    const TPoint start = inputtest::Middle(Info(bar, group)->SplitterRect);
+    const TPoint start = testsupport::Centre(Info(bar, group)->SplitterRect);
     ASSERT_TRUE(PointerAt(bar, start));
     ASSERT_TRUE(testsupport::PressLeftButton(true));
     ASSERT_TRUE(testsupport::PumpUntil([&] { return GetCapture() == bar->Handle(); }));

@@ -3,7 +3,7 @@
 // placement by the view, its making, linking and freeing with its group,
 // the parents it accepts, the expansion options with their events and the
 // layout each change asks of the bar, and no window or handle left behind.
-#include "tests/navbar_core/navbartest.h"
+#include "tests/support/navbartest.h"
 
 #include "ui/navbar/model/dxNavBarCollns.h"
 

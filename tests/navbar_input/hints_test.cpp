@@ -1,8 +1,8 @@
 // The navigation bar's hints: the hint request as the class library makes
 // it (CM_HINTSHOW with its record), and hints shown under the real pointer
 // in the bar's own hint window, measured, placed, painted and hidden.
-#include "tests/navbar_input/inputtest.h"
-#include "tests/navbar_input/realdrag.h"
+#include "tests/support/inputtest.h"
+#include "tests/support/realdrag.h"
 
 #include "ui/navbar/model/dxNavBarController.h"
 #include "ui/navbar/model/dxNavBarPainter.h"

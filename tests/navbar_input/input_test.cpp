@@ -1,7 +1,8 @@
 // The navigation bar's mouse input on bars of views 0 and 4: clicks and
 // what they run, hot tracking, caption clicks, a handler that frees the
 // bar, the scroll buttons with their timer, the wheel, focus and cursors.
-#include "tests/navbar_input/inputtest.h"
+#include "tests/support/inputtest.h"
+#include "tests/support/screenpoints.h"
 
 #include "ui/navbar/core/dxNavBarConsts.h"
 #include "ui/navbar/model/dxNavBarController.h"
@@ -285,7 +286,7 @@ protected:
 
 TEST_F(NavBarScrollTest, AHeldBottomButtonScrollsALinkATickUntilItIsDisabled) {
     MakeScrollingBar();
-    const TPoint button = inputtest::Middle(bar->ViewInfo()->BottomScrollButtonRect);
+    const TPoint button = testsupport::Centre(bar->ViewInfo()->BottomScrollButtonRect);
     ASSERT_TRUE(PointerAt(bar, button));
     MoveTo(bar, button);
     Down(bar, button);
@@ -303,7 +304,7 @@ TEST_F(NavBarScrollTest, AHeldBottomButtonScrollsALinkATickUntilItIsDisabled) {
 
 TEST_F(NavBarScrollTest, TheTimerStopsWhenTheMouseLeavesTheButtonAndADisabledButtonDoesNothing) {
     MakeScrollingBar();
-    const TPoint button = inputtest::Middle(bar->ViewInfo()->BottomScrollButtonRect);
+    const TPoint button = testsupport::Centre(bar->ViewInfo()->BottomScrollButtonRect);
     ASSERT_TRUE(PointerAt(bar, button));
     MoveTo(bar, button);
     Down(bar, button);
@@ -363,7 +364,7 @@ TEST_F(NavBarInputTest, AClickFocusesTheBarOnlyWithTabStopAndNotOnAScrollButton)
     TdxNavBarGroup* group = AddGroup(bar);
     for (int i = 0; i < 12; ++i) AddLink(bar, group);
     const TPoint link = LinkPoint(bar, group->Link(0));
-    const TPoint button = inputtest::Middle(bar->ViewInfo()->BottomScrollButtonRect);
+    const TPoint button = testsupport::Centre(bar->ViewInfo()->BottomScrollButtonRect);
     struct TCase {
         bool TabStop;
         TPoint Point;

@@ -2,7 +2,7 @@
 // request for their owners, released with them (an object still held
 // elsewhere outlives its owner without reaching it), the bar's focused
 // object, and the pressed and focused marks the group and link states read.
-#include "tests/navbar_core/navbartest.h"
+#include "tests/support/navbartest.h"
 
 #include "ui/navbar/model/dxNavBarAccessibility.h"
 #include "ui/navbar/model/dxNavBarCollns.h"

@@ -2,7 +2,8 @@
 // sizes come from the line heights of the fonts in use, measured first, and
 // the base view's metrics (caption addon 6, items indent 8, link spacing 6,
 // scroll buttons 16 x 16 inset by 6).
-#include "tests/navbar_core/navbartest.h"
+#include "tests/support/navbartest.h"
+#include "tests/support/screenpoints.h"
 
 #include "ui/navbar/model/dxNavBarCollns.h"
 
@@ -29,7 +30,7 @@ std::string Text(const TRect& r) {
            std::to_string(r.bottom) + ")";
 }
 
-TPoint Middle(const TRect& r) { return TPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+using testsupport::Centre;
 
 // A view whose groups have border offsets (3, 4, 5, 6) and all show their
 // items.
@@ -299,12 +300,12 @@ TEST_F(LayoutTest, ScrollButtonsShowOnlyAboveFortyFourPixelsAndOnlyWhereTheLinks
     // The bar answers the same through its own hit tests.
     EXPECT_TRUE(navBar->IsTopScrollButtonVisible());
     EXPECT_TRUE(navBar->IsBottomScrollButtonVisible());
-    EXPECT_TRUE(navBar->IsPointOnTopScrollButton(Middle(viewInfo->TopScrollButtonRect)));
-    EXPECT_FALSE(navBar->IsPointOnTopScrollButton(Middle(viewInfo->BottomScrollButtonRect)));
-    EXPECT_TRUE(navBar->IsPointOnBottomScrollButton(Middle(viewInfo->BottomScrollButtonRect)));
-    EXPECT_FALSE(navBar->IsPointOnBottomScrollButton(Middle(viewInfo->TopScrollButtonRect)));
+    EXPECT_TRUE(navBar->IsPointOnTopScrollButton(Centre(viewInfo->TopScrollButtonRect)));
+    EXPECT_FALSE(navBar->IsPointOnTopScrollButton(Centre(viewInfo->BottomScrollButtonRect)));
+    EXPECT_TRUE(navBar->IsPointOnBottomScrollButton(Centre(viewInfo->BottomScrollButtonRect)));
+    EXPECT_FALSE(navBar->IsPointOnBottomScrollButton(Centre(viewInfo->TopScrollButtonRect)));
     // Points on the buttons are not link positions.
-    EXPECT_EQ(viewInfo->GetLinkViewInfoAtSelectedPos(Middle(viewInfo->TopScrollButtonRect)), nullptr);
+    EXPECT_EQ(viewInfo->GetLinkViewInfoAtSelectedPos(Centre(viewInfo->TopScrollButtonRect)), nullptr);
 
     // A pressed top button: its own state and style only.
     navBar->SetTopScrollButtonPressed(true);
@@ -313,7 +314,7 @@ TEST_F(LayoutTest, ScrollButtonsShowOnlyAboveFortyFourPixelsAndOnlyWhereTheLinks
     EXPECT_EQ(viewInfo->TopScrollButtonDefaultStyle(), navBar->GetDefaultStyles()->ButtonPressed());
     EXPECT_EQ(viewInfo->BottomScrollButtonDefaultStyle(), navBar->GetDefaultStyles()->Button());
     // The mouse over the bottom one: hot, its own.
-    navBar->SetLastMousePoint(Middle(viewInfo->BottomScrollButtonRect));
+    navBar->SetLastMousePoint(Centre(viewInfo->BottomScrollButtonRect));
     EXPECT_TRUE(HasObjectState(viewInfo->GetBottomScrollButtonState(), sHotTracked));
     EXPECT_FALSE(HasObjectState(viewInfo->GetTopScrollButtonState(), sHotTracked));
     EXPECT_EQ(viewInfo->BottomScrollButtonDefaultStyle(), navBar->GetDefaultStyles()->ButtonHotTracked());
@@ -333,16 +334,16 @@ TEST_F(LayoutTest, HitTestsFindCaptionsItemsAndOnlyTheSelectablePartsOfEnabledLi
     TdxNavBarGroupViewInfo* info = viewInfo->GetGroupViewInfoByGroup(group);
     TdxNavBarLinkViewInfo* linkInfo = info->Links(0);
 
-    EXPECT_EQ(viewInfo->GetGroupAtCaptionPos(Middle(info->CaptionRect)), group);
-    EXPECT_EQ(viewInfo->GetGroupAtItemsPos(Middle(info->CaptionRect)), nullptr);
-    EXPECT_EQ(viewInfo->GetGroupAtCaptionPos(Middle(viewInfo->GetGroupViewInfoByGroup(other)->CaptionRect)), other);
+    EXPECT_EQ(viewInfo->GetGroupAtCaptionPos(Centre(info->CaptionRect)), group);
+    EXPECT_EQ(viewInfo->GetGroupAtItemsPos(Centre(info->CaptionRect)), nullptr);
+    EXPECT_EQ(viewInfo->GetGroupAtCaptionPos(Centre(viewInfo->GetGroupViewInfoByGroup(other)->CaptionRect)), other);
     EXPECT_EQ(viewInfo->GetGroupAtItemsPos(TPoint{100, info->ItemsRect.top + 2}), group);
-    EXPECT_EQ(viewInfo->GetLinkAtPos(Middle(linkInfo->ImageRect)), link);
-    EXPECT_EQ(viewInfo->GetLinkAtSelectedPos(Middle(linkInfo->ImageRect)), link);
-    EXPECT_EQ(viewInfo->GetLinkAtSelectedPos(Middle(linkInfo->CaptionRect)), link);
+    EXPECT_EQ(viewInfo->GetLinkAtPos(Centre(linkInfo->ImageRect)), link);
+    EXPECT_EQ(viewInfo->GetLinkAtSelectedPos(Centre(linkInfo->ImageRect)), link);
+    EXPECT_EQ(viewInfo->GetLinkAtSelectedPos(Centre(linkInfo->CaptionRect)), link);
 
     // Right of the caption text: a link for dropping, not for selecting.
-    const TPoint beside{linkInfo->CaptionRect.right + 10, Middle(linkInfo->Rect).y};
+    const TPoint beside{linkInfo->CaptionRect.right + 10, Centre(linkInfo->Rect).y};
     ASSERT_LT(beside.x, linkInfo->Rect.right);
     EXPECT_FALSE(viewInfo->IsLinkWholeRectActive());
     EXPECT_EQ(viewInfo->GetLinkAtPos(beside), link);
@@ -355,18 +356,18 @@ TEST_F(LayoutTest, HitTestsFindCaptionsItemsAndOnlyTheSelectablePartsOfEnabledLi
 
     // A disabled link is never selectable.
     TdxNavBarLinkViewInfo* disabledInfo = info->Links(1);
-    EXPECT_EQ(viewInfo->GetLinkAtPos(Middle(disabledInfo->ImageRect)), disabled);
-    EXPECT_EQ(viewInfo->GetLinkAtSelectedPos(Middle(disabledInfo->ImageRect)), nullptr);
-    EXPECT_EQ(viewInfo->GetLinkAtSelectedPos(Middle(disabledInfo->CaptionRect)), nullptr);
+    EXPECT_EQ(viewInfo->GetLinkAtPos(Centre(disabledInfo->ImageRect)), disabled);
+    EXPECT_EQ(viewInfo->GetLinkAtSelectedPos(Centre(disabledInfo->ImageRect)), nullptr);
+    EXPECT_EQ(viewInfo->GetLinkAtSelectedPos(Centre(disabledInfo->CaptionRect)), nullptr);
 
     // The bar's own hit tests answer as its view info does.
-    EXPECT_EQ(navBar->GroupAtCaptionPoint(Middle(info->CaptionRect)), group);
-    EXPECT_EQ(navBar->GroupAtCaptionPoint(Middle(linkInfo->CaptionRect)), nullptr);
-    EXPECT_EQ(navBar->ClickableLinkAt(Middle(linkInfo->CaptionRect)), link);
+    EXPECT_EQ(navBar->GroupAtCaptionPoint(Centre(info->CaptionRect)), group);
+    EXPECT_EQ(navBar->GroupAtCaptionPoint(Centre(linkInfo->CaptionRect)), nullptr);
+    EXPECT_EQ(navBar->ClickableLinkAt(Centre(linkInfo->CaptionRect)), link);
     EXPECT_EQ(navBar->ClickableLinkAt(beside), nullptr);
     EXPECT_EQ(navBar->LinkAtPoint(beside), link);
-    EXPECT_EQ(navBar->ClickableLinkAt(Middle(disabledInfo->CaptionRect)), nullptr);
-    EXPECT_EQ(navBar->LinkAtPoint(Middle(disabledInfo->CaptionRect)), disabled);
+    EXPECT_EQ(navBar->ClickableLinkAt(Centre(disabledInfo->CaptionRect)), nullptr);
+    EXPECT_EQ(navBar->LinkAtPoint(Centre(disabledInfo->CaptionRect)), disabled);
 }
 
 TEST_F(LayoutTest, DropPositionsFallBetweenTheLinksAroundThePoint) {
@@ -397,8 +398,8 @@ TEST_F(LayoutTest, DropPositionsFallBetweenTheLinksAroundThePoint) {
         {"lower half of the last", lower(3), 5, group, links[4], nullptr},
         {"below the last", TPoint{100, info->Rect.bottom - 2}, 5, group, links[4], nullptr},
         {"above the first", TPoint{100, info->ItemsRect.top + 2}, 0, group, nullptr, links[0]},
-        {"on the caption", Middle(info->CaptionRect), 0, group, nullptr, links[0]},
-        {"on an empty group's caption", Middle(viewInfo->GetGroupViewInfoByGroup(other)->CaptionRect), 0, other,
+        {"on the caption", Centre(info->CaptionRect), 0, group, nullptr, links[0]},
+        {"on an empty group's caption", Centre(viewInfo->GetGroupViewInfoByGroup(other)->CaptionRect), 0, other,
          nullptr, nullptr},
         {"nowhere", TPoint{100, 390}, -1, nullptr, nullptr, nullptr},
     };

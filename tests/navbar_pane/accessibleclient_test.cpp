@@ -1,7 +1,7 @@
 // The command panel as an accessibility client reads it: each bar's window
 // answers for its client area with the bar's root object, and the client
 // walks, names, locates and navigates the objects below it.
-#include "tests/navbar_pane/commandpanel.h"
+#include "tests/support/commandpanel.h"
 
 #include "ui/navbar/model/dxNavBarAccessibility.h"
 

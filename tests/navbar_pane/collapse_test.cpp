@@ -1,7 +1,7 @@
 // A collapsible navigation pane: collapsed and expanded by code, by its
 // header sign, by resizing and from the keyboard; its narrow layout with the
 // collapse bar and the active group's links written upwards.
-#include "tests/navbar_pane/panetest.h"
+#include "tests/support/panetest.h"
 
 #include "ui/navbar/core/dxNavBarConsts.h"
 #include "ui/navbar/model/dxNavBarController.h"

@@ -1,9 +1,9 @@
 // Keyboard navigation of the navigation bar: the directional search on
 // hand-made object trees, and the focus mark moved by keys posted to the
 // focused window of the command panel and of plain bars.
-#include "tests/navbar_core/navbartest.h"
-#include "tests/navbar_input/inputtest.h"
-#include "tests/navbar_pane/commandpanel.h"
+#include "tests/support/navbartest.h"
+#include "tests/support/inputtest.h"
+#include "tests/support/commandpanel.h"
 
 #include "ui/navbar/model/dxNavBarAccessibility.h"
 #include "ui/navbar/views/dxNavBarNavigationPane.h"

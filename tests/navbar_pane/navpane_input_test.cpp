@@ -2,7 +2,7 @@
 // splitter dragged to show more or fewer buttons, the overflow icons
 // clicked, the customize menu filled, drawn and chosen from, the parts'
 // hints and cursors.
-#include "tests/navbar_pane/panetest.h"
+#include "tests/support/panetest.h"
 
 #include "ui/navbar/core/dxNavBarConsts.h"
 #include "ui/navbar/model/dxNavBarController.h"

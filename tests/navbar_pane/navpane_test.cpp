@@ -2,7 +2,8 @@
 // main window's command panel shows it: the header, the item panel, the
 // splitter, the group buttons and the overflow panel with its icons and its
 // customize button, laid out on a shown form at 96 pixels per inch.
-#include "tests/navbar_pane/panetest.h"
+#include "tests/support/panetest.h"
+#include "tests/support/screenpoints.h"
 
 #include "ui/navbar/model/dxNavBarAccessibility.h"
 #include "ui/navbar/model/dxNavBarCollns.h"
@@ -134,10 +135,10 @@ TEST_F(NavPaneTest, HitTestsFindTheSplitterTheCustomizeButtonAndTheIcons) {
     TdxNavBarNavigationPaneViewInfo* pane = Pane(bar);
     TdxNavBarOverflowPanelViewInfo* panel = pane->OverflowPanelViewInfo();
     ASSERT_EQ(panel->VisibleItemCount, 2);
-    EXPECT_TRUE(pane->IsPtSplitter(inputtest::Middle(pane->SplitterRect)));
+    EXPECT_TRUE(pane->IsPtSplitter(testsupport::Centre(pane->SplitterRect)));
     EXPECT_FALSE(pane->IsPtSplitter(TPoint{10, pane->SplitterRect.bottom}));
-    EXPECT_TRUE(pane->IsPtOverflowPanelSign(inputtest::Middle(panel->SignRect)));
-    EXPECT_EQ(pane->GetOverflowPanelItemIndexAtPos(inputtest::Middle(panel->Items(1).ItemRect)), 1);
+    EXPECT_TRUE(pane->IsPtOverflowPanelSign(testsupport::Centre(panel->SignRect)));
+    EXPECT_EQ(pane->GetOverflowPanelItemIndexAtPos(testsupport::Centre(panel->Items(1).ItemRect)), 1);
     EXPECT_EQ(pane->GetOverflowPanelItemIndexAtPos(TPoint{3, panel->PanelRect.top + 5}), -1);
     // The splitter's drag steps: the first button's height from its middle.
     const int middle = pane->SplitterRect.top + 3;

@@ -5,10 +5,10 @@
 // (read at run time: without an Office11 scheme they follow the system
 // colours), the views' registration, the pane's bitmaps and handles over
 // fifty rounds.
-#include "tests/navbar_core/navbartest.h"
-#include "tests/navbar_input/inputtest.h"
-#include "tests/navbar_pane/commandpanel.h"
-#include "tests/navbar_pane/panetest.h"
+#include "tests/support/navbartest.h"
+#include "tests/support/inputtest.h"
+#include "tests/support/commandpanel.h"
+#include "tests/support/panetest.h"
 
 #include "ui/navbar/core/dxNavBarViewsFactory.h"
 #include "ui/navbar/model/dxNavBarController.h"
@@ -27,6 +27,7 @@
 #include "tests/support/dibprobe.h"
 #include "tests/support/handlescheck.h"
 #include "tests/support/navbarviews.h"
+#include "tests/support/screenpoints.h"
 
 #include <algorithm>
 #include <memory>
@@ -38,7 +39,7 @@ namespace {
 using commandpanel::TCommandPanel;
 using panetest::PaneTest;
 using panetest::Rgb;
-using inputtest::Middle;
+using testsupport::Centre;
 using inputtest::Text;
 using testsupport::Is;
 using testsupport::Near;
@@ -284,7 +285,7 @@ TEST_F(PaneTest, ClickingAButtonActivatesItsGroupAndSwapsTheControls) {
     quick->OnActiveGroupChanged = [&](TObject*) { log.push_back("changed to " + std::to_string(quick->GetActiveGroupIndex())); };
     const TRect favoritesBounds = panel.favoritesGroup->Control()->BoundsRect();
 
-    Click(quick, Middle(Pane(quick)->Groups(2)->CaptionRect));
+    Click(quick, Centre(Pane(quick)->Groups(2)->CaptionRect));
     quick->Update();
     EXPECT_EQ(quick->GetActiveGroupIndex(), 1);
     EXPECT_EQ(log, (std::vector<std::string>{"changing to 1", "changed to 1"}));
@@ -347,7 +348,7 @@ TEST_F(PaneTest, TheBorderAndTheButtonsTakeTheNavigationPaneColoursOfTheirState)
         quick->SetActiveGroupIndex(c.ActiveGroup);
         quick->Update();
         const TRect r = Pane(quick)->Groups(1)->CaptionRect;
-        MoveTo(quick, c.Hot ? Middle(r) : TPoint{w - 3, 3});
+        MoveTo(quick, c.Hot ? Centre(r) : TPoint{w - 3, 3});
         ASSERT_EQ(quick->HotTrackedGroup(), c.Hot ? panel.favoritesGroup : nullptr) << c.What;
         const auto dib = Render(quick);
         ExpectGradient(*dib, x, r.top + 1, r.bottom, c.Color1, c.Color2, c.What);
@@ -361,7 +362,7 @@ TEST_F(PaneTest, TheBorderAndTheButtonsTakeTheNavigationPaneColoursOfTheirState)
     panel.favoritesGroup->SetStyleHeaderHotTracked(style);
     MoveTo(quick, TPoint{w - 3, 3});
     for (bool hot : {false, true}) {
-        if (hot) MoveTo(quick, Middle(Pane(quick)->Groups(1)->CaptionRect));
+        if (hot) MoveTo(quick, Centre(Pane(quick)->Groups(1)->CaptionRect));
         const auto dib = Render(quick);
         const TRect r = Pane(quick)->Groups(1)->CaptionRect;
         EXPECT_TRUE(Is(dib->At(x, r.top + 1), RGB(255, 0, 0))) << "hot " << hot;
@@ -385,7 +386,7 @@ TEST_F(PaneTest, TheScrollButtonsTakeTheButtonPairsByStateUnlessTheirStyleHasCol
     EXPECT_EQ(viewInfo->BottomScrollButtonBackColor(), Office11NavPaneButtonActiveColor1());
     EXPECT_EQ(viewInfo->BottomScrollButtonBackColor2(), Office11NavPaneButtonActiveColor2());
     bar->SetBottomScrollButtonPressed(false);
-    MoveTo(bar, Middle(viewInfo->BottomScrollButtonRect));
+    MoveTo(bar, Centre(viewInfo->BottomScrollButtonRect));
     EXPECT_EQ(viewInfo->BottomScrollButtonBackColor(), Office11NavPaneButtonHotColor1());
     EXPECT_EQ(viewInfo->BottomScrollButtonBackColor2(), Office11NavPaneButtonHotColor2());
 
@@ -447,7 +448,7 @@ TEST_F(PaneTest, ExplorerBarCaptionsRunEdgeToEdgeInTheButtonColours) {
         ExpectGradient(*dib, captionColumn(edits), edits->CaptionRect.top, edits->CaptionRect.bottom,
                        Office11NavPaneButtonColor1(), Office11NavPaneButtonColor2(), "group");
     }
-    MoveTo(edit, Middle(viewInfo->Groups(1)->CaptionRect));
+    MoveTo(edit, Centre(viewInfo->Groups(1)->CaptionRect));
     ASSERT_EQ(edit->HotTrackedGroup(), viewInfo->Groups(1)->Group());
     {
         const auto dib = Render(edit);
@@ -459,7 +460,7 @@ TEST_F(PaneTest, ExplorerBarCaptionsRunEdgeToEdgeInTheButtonColours) {
         const TRect sign = edits->SignRect;
         EXPECT_TRUE(Near(dib->At(sign.left, sign.top + 1), dib->At(sign.left - 3, sign.top + 1), 0));
     }
-    MoveTo(edit, Middle(edit->ViewInfo()->Groups(0)->CaptionRect));
+    MoveTo(edit, Centre(edit->ViewInfo()->Groups(0)->CaptionRect));
     {
         const auto dib = Render(edit);
         TdxNavBarGroupViewInfo* files = edit->ViewInfo()->Groups(0);

@@ -3,8 +3,8 @@
 // its far edge and closed. The popup runs its own modal loop; the tests act
 // inside it through steps posted to a message-only window, each run by that
 // loop once the popup is open.
-#include "tests/navbar_pane/panetest.h"
-#include "tests/navbar_pane/stepper.h"
+#include "tests/support/panetest.h"
+#include "tests/support/stepper.h"
 
 #include "ui/navbar/model/dxNavBarCollns.h"
 #include "ui/navbar/model/dxNavBarController.h"
@@ -17,9 +17,10 @@
 #include "ui/foundation/graphics/dxOffice11.h"
 
 #include "platform/rtl/scopeguard.h"
-#include "tests/navbar_input/realdrag.h"
+#include "tests/support/realdrag.h"
 #include "tests/support/handlescheck.h"
 #include "tests/support/realinput.h"
+#include "tests/support/screenpoints.h"
 
 #include <cstdlib>
 #include <functional>
@@ -56,7 +57,7 @@ protected:
     static TdxNavBarPopupControl* Popup(TdxNavBar* bar) { return Controller(bar)->PopupControl(); }
     static bool PopupOpen(TdxNavBar* bar) { return Popup(bar) && Popup(bar)->Visible() && Popup(bar)->IsOpen(); }
     static TPoint CollapseBarPoint(TdxNavBar* bar) {
-        return inputtest::Middle(Pane(bar)->ItemPanelViewInfo()->CollapseBarRect);
+        return testsupport::Centre(Pane(bar)->ItemPanelViewInfo()->CollapseBarRect);
     }
     // Opens the popup with a click on the collapse bar and runs the steps
     // queued with WhileOpen inside its loop; the last step must close it.
@@ -326,7 +327,7 @@ TEST_F(PopupTest, TheGripOverAGroupControlIsDrawnShowsTheSizingCursorAndResizesT
             if (hosted)
                 if (TdxNavBarLinkViewInfo* link = inside->ViewInfo()->GetLinkViewInfoByLink(b->Link(0)))
                     RectIntersect(onLink, grip, link->Rect);
-            const TPoint p = inputtest::Middle(onLink);
+            const TPoint p = testsupport::Centre(onLink);
             if (hosted) linkUnderGrip = inside->ViewInfo()->GetLinkAtPos(p) == b->Link(0);
             inputtest::TRealDrag pointer;
             sizeCursor = Hover(pointer, target, p) && CursorBecomes(crSizeWE);
@@ -554,7 +555,7 @@ TEST_F(PopupTest, ALinkDraggedInThePopupByThePointerKeepsItsNewPlaceInThePane) {
         const TRect r = inner->ViewInfo()->GetLinkViewInfoByLink(group->Link(2))->Rect;
         inputtest::TRealDrag drag;
         started = drag.Start(inner, LinkPoint(inner, group->Link(0)));
-        over = started && drag.Over(inner, TPoint{inputtest::Middle(r).x, r.bottom - 2});
+        over = started && drag.Over(inner, TPoint{testsupport::Centre(r).x, r.bottom - 2});
         released = drag.Release();
         inPopup = Captions(group);
         Press(VK_ESCAPE);
@@ -580,7 +581,7 @@ TEST_F(PopupTest, ALinkOfAPaneThatForbidsDraggingStaysWhereItIsInThePopup) {
         const TRect r = inner->ViewInfo()->GetLinkViewInfoByLink(group->Link(2))->Rect;
         inputtest::TRealDrag drag;
         if (drag.Start(inner, LinkPoint(inner, group->Link(0)))) {
-            drag.Over(inner, TPoint{inputtest::Middle(r).x, r.bottom - 2});
+            drag.Over(inner, TPoint{testsupport::Centre(r).x, r.bottom - 2});
             drag.Release();
         }
         inPopup = Captions(group);
@@ -692,7 +693,7 @@ TEST_F(PopupTest, AfterAResizeByTheGripTheDisplayShowsTheGripOnlyAtTheNewCorner)
             painted();
             before = Pane(inner)->SizeGripRect;
             widthBefore = inner->Width();
-            const TPoint p = inputtest::Middle(before);
+            const TPoint p = testsupport::Centre(before);
             const int outwards = align == alRight ? -40 : 40;
             inputtest::TRealDrag pointer;
             if (Hover(pointer, inner, p) && pointer.Press(inner, p) && PumpUntil([&] { return popup->Sizing(); })) {
@@ -742,7 +743,7 @@ TEST_F(PopupTest, TheSizingCursorShowsOnlyOverTheSizingEdgeAndTheGrip) {
             const int w = popup->Width();
             const int h = popup->Height();
             const bool leftEdge = align == alRight;
-            const TPoint grip = inputtest::Middle(Pane(inner)->SizeGripRect);
+            const TPoint grip = testsupport::Centre(Pane(inner)->SizeGripRect);
             struct TSpot {
                 const char* Name;
                 TControl* Control;

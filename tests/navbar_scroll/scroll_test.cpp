@@ -3,7 +3,7 @@
 // from the scroll bar, the strip from the window, positions from the view
 // infos; the wheel with the real pointer, since the controller reads where
 // the cursor is.
-#include "tests/navbar_input/inputtest.h"
+#include "tests/support/inputtest.h"
 
 #include "ui/navbar/views/dxNavBarExplorerViews.h"
 
@@ -13,6 +13,7 @@
 #include "platform/rtl/sysutils.h"
 #include "tests/support/dibprobe.h"
 #include "tests/support/handlescheck.h"
+#include "tests/support/screenpoints.h"
 
 #include <algorithm>
 #include <cmath>
@@ -322,7 +323,7 @@ TEST_F(ScrollTest, AnUpperSplitterMovesThePositionByTheChangeOfTheStoredHeight) 
     bar->RequestLayout(lcRecalculate);
     auto* info = static_cast<TdxNavBarExplorerBarGroupViewInfo*>(bar->ViewInfo()->GetGroupViewInfoByGroup(group));
     ASSERT_TRUE(info->AfterRestSpaceGroup);
-    const TPoint start = inputtest::Middle(info->SplitterRect);
+    const TPoint start = testsupport::Centre(info->SplitterRect);
     MoveTo(bar, start);
     Down(bar, start);
     ASSERT_EQ(bar->Controller()->PressedPart().Kind, dxNavBarPartGroupSplitter);

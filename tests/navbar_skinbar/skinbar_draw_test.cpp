@@ -4,8 +4,9 @@
 // opaque the two must agree, so a wrong element, image, state or rectangle
 // shows. Text and images drawn over an element are kept out of the compared
 // areas. The drop marks are drawn during a drag of the real pointer.
-#include "tests/navbar_input/realdrag.h"
+#include "tests/support/realdrag.h"
 #include "tests/navbar_skinbar/skinbartest.h"
+#include "tests/support/screenpoints.h"
 
 #include "ui/foundation/core/cxGeometry.h"
 
@@ -19,7 +20,7 @@
 
 namespace skinbartest {
 
-using inputtest::Middle;
+using testsupport::Centre;
 using inputtest::TRealDrag;
 using testsupport::SameIn;
 
@@ -75,7 +76,7 @@ TEST_F(SkinBarDrawTest, View18DrawsTheCaptionsFromTheHeaderElementTheFirstOutsid
         bar->Update();
         for (TdxNavBarGroup* group : {inbox, control, archive, notes}) {
             SCOPED_TRACE(group->GetIndex());
-            const TPoint p = Middle(Info(bar, group)->CaptionRect);
+            const TPoint p = Centre(Info(bar, group)->CaptionRect);
             if (s.hot) MoveTo(bar, p);
             if (s.pressed) Down(bar, p);
             auto render = Render(bar);
@@ -196,7 +197,7 @@ TEST_F(SkinBarDrawTest, TheDropMarkDuringALinkDrag) {
         TRealDrag drag;
         ASSERT_TRUE(drag.Start(bar, LinkPoint(bar, inbox->Link(0))));
         const TRect target = LinkInfo(bar, inbox->Link(3))->Rect;
-        ASSERT_TRUE(drag.Over(bar, TPoint{Middle(target).x, target.bottom - 3}));
+        ASSERT_TRUE(drag.Over(bar, TPoint{Centre(target).x, target.bottom - 3}));
         auto render = Render(bar);
         TdxNavBarGroupViewInfo* group = nullptr;
         TdxNavBarLinkViewInfo* next = nullptr;
@@ -218,7 +219,7 @@ TEST_F(SkinBarDrawTest, TheDropMarkDuringALinkDrag) {
         } else if (view == 19) {
             EXPECT_EQ(Helper(bar)->NavBarDragDropItemTarget(), nullptr);
             const COLORREF colour = static_cast<COLORREF>(ColorToRGB(bar->ViewInfo()->DragDropItemTargetBackColor()));
-            const int x = Middle(prev->Rect).x;
+            const int x = Centre(prev->Rect).x;
             bool found = false;
             for (int y = prev->Rect.bottom - 1; y <= prev->Rect.bottom + 1; ++y)
                 found = found || testsupport::Is(render->At(x, y), colour);

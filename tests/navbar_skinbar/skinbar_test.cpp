@@ -15,6 +15,7 @@
 #include "tests/support/handlescheck.h"
 #include "tests/support/navbarenvironment.h"
 #include "tests/support/navbarviews.h"
+#include "tests/support/screenpoints.h"
 
 #include <gtest/gtest.h>
 
@@ -253,7 +254,7 @@ TEST_F(SkinBarTest, View19WithoutThemesDrawsInSystemColours) {
         bar->Update();
         EXPECT_EQ(Edges(bar).x, 0);
         EXPECT_EQ(Edges(bar).y, 0);
-        const TPoint onCaption = inputtest::Middle(Info(bar, notes)->CaptionRect);
+        const TPoint onCaption = testsupport::Centre(Info(bar, notes)->CaptionRect);
         if (c.hot) MoveTo(bar, onCaption);
         if (c.pressed) Down(bar, onCaption);
         auto render = Render(bar);

@@ -4,7 +4,7 @@
 // colour scheme put back after each test.
 #pragma once
 
-#include "tests/navbar_input/inputtest.h"
+#include "tests/support/inputtest.h"
 #include "tests/support/dibprobe.h"
 #include "tests/support/navbarviews.h"
 

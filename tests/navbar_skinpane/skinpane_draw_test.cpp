@@ -5,9 +5,10 @@
 // over an element are kept out of the compared area.
 #include "tests/navbar_skinpane/skinpanetest.h"
 
-#include "tests/navbar_input/realdrag.h"
+#include "tests/support/realdrag.h"
 #include "tests/support/handlescheck.h"
 #include "tests/support/navbarviews.h"
+#include "tests/support/screenpoints.h"
 
 #include "platform/graphics/graphics.h"
 
@@ -18,7 +19,7 @@
 
 namespace skinpanedrawtest {
 
-using inputtest::Middle;
+using testsupport::Centre;
 using skinpanetest::ForcedStateView;
 using skinpanetest::SkinPaneFixture;
 using skinpanetest::TElementSwap;
@@ -63,7 +64,7 @@ TEST_F(SkinPaneDrawTest, TheSplitterShowsImage1ExpandedAndImage0Collapsed) {
         auto dib = Render(bar);
         const TRect r = Pane(bar)->SplitterRect;
         ASSERT_FALSE(RectIsEmpty(r)) << collapsed;
-        const TPoint p = inputtest::Middle(r);
+        const TPoint p = testsupport::Centre(r);
         EXPECT_EQ(frames.FrameAt(dib->At(p.x, p.y)), TFrameElement::Name(collapsed ? 0 : 1, esNormal))
             << (collapsed ? "collapsed" : "expanded");
     }
@@ -181,7 +182,7 @@ TEST_F(SkinPaneDrawTest, TheHeaderSignInItsPartStates) {
     for (int state = 0; state < 3; ++state) {
         TForcedStatePainter::State = state;
         auto dib = Render(bar);
-        const TPoint p = Middle(Pane(bar)->HeaderSignRect);
+        const TPoint p = Centre(Pane(bar)->HeaderSignRect);
         const TFrameElement& shown = Pane(bar)->GetHeaderSignDirection() == 1 ? collapse : expand;
         EXPECT_EQ(shown.FrameAt(dib->At(p.x, p.y)), TFrameElement::Name(0, expected[state])) << "state " << state;
     }
@@ -205,11 +206,11 @@ TEST_F(SkinPaneDrawTest, TheScrollButtons) {
     const TRect bottom = bar->ViewInfo()->BottomScrollButtonRect;
     ASSERT_FALSE(RectIsEmpty(top));
     ASSERT_FALSE(RectIsEmpty(bottom));
-    EXPECT_EQ(up.FrameAt(dib->At(Middle(top).x, Middle(top).y)), TFrameElement::Name(0, esNormal));
-    EXPECT_EQ(down.FrameAt(dib->At(Middle(bottom).x, Middle(bottom).y)), TFrameElement::Name(0, esNormal));
-    MoveTo(bar, Middle(bottom));
+    EXPECT_EQ(up.FrameAt(dib->At(Centre(top).x, Centre(top).y)), TFrameElement::Name(0, esNormal));
+    EXPECT_EQ(down.FrameAt(dib->At(Centre(bottom).x, Centre(bottom).y)), TFrameElement::Name(0, esNormal));
+    MoveTo(bar, Centre(bottom));
     dib = Render(bar);
-    EXPECT_EQ(down.FrameAt(dib->At(Middle(bottom).x, Middle(bottom).y)), TFrameElement::Name(0, esHot));
+    EXPECT_EQ(down.FrameAt(dib->At(Centre(bottom).x, Centre(bottom).y)), TFrameElement::Name(0, esHot));
 }
 
 // Two groups in the overflow panel, one of them active: its icon shows
@@ -356,7 +357,7 @@ TEST_F(SkinPaneDrawTest, ADropMarkDuringALinkDragAboveTheNextLink) {
     }
     inputtest::TRealDrag drag;
     ASSERT_TRUE(drag.Start(bar, LinkPoint(bar, active->Link(3))));
-    ASSERT_TRUE(drag.Over(bar, TPoint{Middle(first).x, first.top + 2}));
+    ASSERT_TRUE(drag.Over(bar, TPoint{Centre(first).x, first.top + 2}));
     auto dib = Render(bar);
     EXPECT_TRUE(SameIn(*dib, *SkinElementReference(*dib, mark, r), r));
     ASSERT_TRUE(drag.Release());

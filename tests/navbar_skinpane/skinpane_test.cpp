@@ -2,7 +2,7 @@
 // skin for its scheme, the colour schemes and the view's registration.
 #include "tests/navbar_skinpane/skinpanetest.h"
 
-#include "tests/navbar_skins/helperanswers.h"
+#include "tests/support/helperanswers.h"
 
 #include "ui/navbar/core/dxNavBarViewsFactory.h"
 #include "ui/navbar/views/dxNavBarOffice12ExplorerBar.h"

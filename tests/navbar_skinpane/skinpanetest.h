@@ -6,8 +6,9 @@
 // inside it.
 #pragma once
 
-#include "tests/navbar_pane/panetest.h"
-#include "tests/navbar_pane/stepper.h"
+#include "tests/support/panetest.h"
+#include "tests/support/stepper.h"
+#include "tests/support/screenpoints.h"
 
 #include "ui/foundation/core/dxCore_os.h"
 #include "ui/foundation/graphics/dxGDIPlusAPI.h"
@@ -157,7 +158,7 @@ protected:
             ran = true;
             action(controller->PopupControl());
         });
-        Click(bar, inputtest::Middle(Pane(bar)->ItemPanelViewInfo()->CollapseBarRect));
+        Click(bar, testsupport::Centre(Pane(bar)->ItemPanelViewInfo()->CollapseBarRect));
         if (open()) {
             ADD_FAILURE() << "the popup is still open after its steps";
             controller->PopupControl()->ClosePopup();

@@ -8,7 +8,7 @@
 #include "platform/rtl/sysutils.h"
 #include "tests/support/dibprobe.h"
 #include "tests/support/handlescheck.h"
-#include "tests/navbar_skins/helperanswers.h"
+#include "tests/support/helperanswers.h"
 #include "tests/support/navbarenvironment.h"
 #include "ui/foundation/foundation_units.h"
 #include "ui/foundation/graphics/dxGDIPlusAPI.h"

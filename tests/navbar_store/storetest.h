@@ -2,7 +2,7 @@
 // views started once for the program, and texts narrowed for messages.
 #pragma once
 
-#include "tests/navbar_core/navbartest.h"
+#include "tests/support/navbartest.h"
 
 #include <string>
 

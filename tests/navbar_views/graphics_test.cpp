@@ -2,7 +2,7 @@
 // into 32-bit bitmaps: the shading functions, the two-ring frame, the pixel
 // and ARGB conversions, the message font, the counting rule of resource
 // groups, and the backgrounds with and without GDI+.
-#include "tests/navbar_views/viewstest.h"
+#include "tests/support/viewstest.h"
 
 #include "ui/navbar/views/dxNavBarElementPainters.h"
 #include "ui/navbar/views/dxNavBarGraphics.h"

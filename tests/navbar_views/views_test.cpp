@@ -2,7 +2,7 @@
 // bitmaps and probed. Expected colours are worked out at run time from the
 // style values in effect (system colours from the running theme) with the
 // views' formulas; solid fills and frames are compared exactly.
-#include "tests/navbar_views/viewstest.h"
+#include "tests/support/viewstest.h"
 
 #include "ui/navbar/core/dxNavBarViewsFactory.h"
 #include "ui/navbar/model/dxNavBar.h"
@@ -18,7 +18,9 @@
 #include "platform/graphics/imglist.h"
 #include "platform/graphics/systemfacts.h"
 #include "tests/support/handlescheck.h"
+#include "tests/support/navbarparts.h"
 #include "tests/support/navbarviews.h"
+#include "tests/support/screenpoints.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +37,7 @@ using testsupport::TRgb;
 using viewstest::Rgb;
 using viewstest::TCanvasOnDib;
 
-TPoint Middle(const TRect& r) { return TPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+using testsupport::Centre;
 
 std::string Where(const char* name, int x, int y) {
     return std::string(name) + " at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
@@ -52,23 +54,12 @@ protected:
     }
     void TearDown() override { TObject::Free(form); }
 
-    TdxNavBar* MakeNavBar(int view, int height = 400) {
-        auto* bar = new TdxNavBar(form);
-        bar->SetParent(form);
-        bar->SetBounds(0, 0, 200, height);
-        bar->SetView(view);
-        bar->HandleNeeded();
-        return bar;
-    }
+    TdxNavBar* MakeNavBar(int view, int height = 400) { return testsupport::MakeNavBar(form, view, height); }
     static TdxNavBarGroup* AddGroup(TdxNavBar* bar, const std::wstring& caption = L"Group") {
-        TdxNavBarGroup* group = bar->Groups()->Add();
-        group->SetCaption(caption);
-        return group;
+        return testsupport::AddGroup(bar, caption);
     }
     static TdxNavBarItemLink* AddLink(TdxNavBar* bar, TdxNavBarGroup* group, const std::wstring& caption = L"Link") {
-        TdxNavBarItem* item = bar->Items()->Add();
-        item->SetCaption(caption);
-        return group->CreateLink(item);
+        return testsupport::AddLink(bar, group, caption);
     }
     // The bar drawn into a bitmap of its size. Painting lays nothing out:
     // the view info is the one the last layout made.
@@ -160,7 +151,7 @@ TEST_F(ViewsTest, CaptionFramesByViewAndStateWithABlackLineUnderTheOpenGroup) {
                 auto expect = [&](int x, int y, TColor color) {
                     EXPECT_TRUE(Is(dib->At(x, y), Rgb(color == clNone ? c : color))) << Where(name.c_str(), x, y);
                 };
-                const TPoint m = Middle(r);
+                const TPoint m = Centre(r);
                 expect(r.left, m.y, frame.OuterLeftTop);
                 expect(m.x, r.top, frame.OuterLeftTop);
                 expect(r.right - 1, m.y, frame.OuterRightBottom);
@@ -271,7 +262,7 @@ TEST_F(ViewsTest, BaseViewSelectionIsARingFromTheGroupBackground) {
         TdxNavBarLinkViewInfo* info = LinkInfo(bar, link);
         const TColor back = info->GroupViewInfo()->BgBackColor();
         const TRect r = info->GetSelectionRect();
-        const TPoint m = Middle(r);
+        const TPoint m = Centre(r);
         const TColor light = c.Drawn ? (c.Sunken ? ScaleColor20(back) : FadeColor20(back)) : back;
         const TColor dark = c.Drawn ? (c.Sunken ? FadeColor20(back) : ScaleColor20(back)) : back;
         EXPECT_TRUE(Is(dib->At(r.left, m.y), Rgb(light))) << c.Name << ": left";
@@ -325,7 +316,7 @@ TEST_F(ViewsTest, Office3ViewHitsTheWholeLinkAndSpacesLargeLinks) {
         TdxNavBarGroup* group = AddGroup(bar);
         TdxNavBarItemLink* link = AddLink(bar, group, L"L");
         TdxNavBarLinkViewInfo* info = LinkInfo(bar, link);
-        const TPoint farRight{info->Rect.right - 3, Middle(info->Rect).y};
+        const TPoint farRight{info->Rect.right - 3, Centre(info->Rect).y};
         EXPECT_EQ(bar->ViewInfo()->GetLinkAtSelectedPos(farRight), view == 4 ? link : nullptr)
             << "view " << view << ": a point right of the caption text";
         group->SetLinksUseSmallImages(false);
@@ -616,7 +607,7 @@ TEST_F(ViewsTest, LinkImagesByState) {
     link->Item()->SetSmallImageIndex(0);
     auto centre = [&] {
         const auto dib = Render(bar);
-        const TPoint m = Middle(LinkInfo(bar, link)->ImageRect);
+        const TPoint m = Centre(LinkInfo(bar, link)->ImageRect);
         return dib->At(m.x, m.y);
     };
     EXPECT_TRUE(Is(centre(), RGB(255, 0, 0))) << "enabled";

@@ -7,7 +7,7 @@
 #include "ui/navbar/views/dxNavBarShellStyle.h"
 
 #include "platform/graphics/systemfacts.h"
-#include "tests/navbar_views/viewstest.h"
+#include "tests/support/viewstest.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include "ui/navbar/views/dxNavBarGraphics.h"
 
-#include "tests/navbar_views/viewstest.h"
+#include "tests/support/viewstest.h"
 #include "tests/navbar_xpviews/xptest.h"
 
 #include <gtest/gtest.h>

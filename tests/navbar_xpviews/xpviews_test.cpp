@@ -6,8 +6,8 @@
 // answered through the run-time binder's seam (its colours, fallbacks,
 // signs, fonts and the shell style's bitmaps on screen); the alpha-blended
 // sign; the views' registration.
-#include "tests/navbar_input/inputtest.h"
-#include "tests/navbar_views/viewstest.h"
+#include "tests/support/inputtest.h"
+#include "tests/support/viewstest.h"
 #include "tests/navbar_xpviews/xptest.h"
 
 #include "ui/navbar/core/dxNavBarViewsFactory.h"

@@ -141,7 +141,7 @@ TEST(Threads, FreeTerminatesARunningThreadAndWaits) {
         while (!self.IsTerminated()) Sleep(1);
         sawTerminate = true;
     });
-    while (!started) Sleep(1);
+    EXPECT_TRUE(PumpUntil([&] { return started.load(); }));
     std::wstring error;
     try {
         thread->Start();
@@ -167,6 +167,7 @@ public:
 
 protected:
     void DoTerminate() override {
+        // Real time: an end slow enough that Free is seen to wait for it.
         Sleep(300);
         *ended_ = true;
     }

@@ -829,6 +829,7 @@ TEST_F(ControlsTest, AHelperWindowHearingBroadcastsLeavesTheActivationAlone) {
     });
     f->OnDeactivate = [&](TObject*) { ++deactivations; };
     ReceiveBroadcasts(window);
+    // Real time: the window must be seen neither to show nor to take activation.
     PumpUntil([] { return false; }, 200);
     EXPECT_EQ(GetAncestor(window, GA_PARENT), GetDesktopWindow()) << "not top-level";
     EXPECT_FALSE(IsWindowVisible(window));

@@ -325,10 +325,15 @@ TEST_F(DialogsTest, StartProgramAndShellOpenRunProgramsForReal) {
     EXPECT_TRUE(StartProgram(L"cmd.exe /c echo three> \"" + third + L"\"", SW_HIDE, {first}));
     EXPECT_TRUE(PumpUntil([&] { return FileExists(third); }, 20000)) << "a need that is there starts it";
     EXPECT_FALSE(ShellOpen(L"C:\\no\\such\\document.none"));
-    Sleep(200);
-    DeleteFileW(first.c_str());
-    DeleteFileW(second.c_str());
-    DeleteFileW(third.c_str());
+    // The programs that wrote the files may still hold them open for a while.
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            bool gone = true;
+            for (const std::wstring& file : {first, second, third})
+                gone = (DeleteFileW(file.c_str()) || !FileExists(file)) && gone;
+            return gone;
+        },
+        20000));
     RemoveDirectoryW(folder.c_str());
 }
 

@@ -527,6 +527,7 @@ TEST_F(FormsTest, TimersFireWhileEnabled) {
     // An interval of 0 stops it too.
     off.SetInterval(0);
     int last = offTicks;
+    // Real time: several of its old intervals pass, in which it must not tick.
     Sleep(50);
     PumpMessages();
     EXPECT_EQ(offTicks, last);

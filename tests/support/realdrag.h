@@ -57,6 +57,15 @@ public:
     bool Over(TdxCustomNavBar* bar, const TPoint& p) {
         return MoveTo(bar, p) && testsupport::PumpUntil([&] { return Near(bar->LastMousePoint(), p); });
     }
+    // The pointer over p of control and the drag's move seen there: the
+    // control is the drag's target at that point.
+    bool OverTarget(TControl* control, const TPoint& p) {
+        const TPoint s = control->ClientToScreen(p);
+        return MoveTo(control, p) && testsupport::PumpUntil([&] {
+                   TDragObject* drag = CurrentDragObject();
+                   return drag && drag->DragTarget() == control && Near(drag->DragPos(), s);
+               });
+    }
     // The button released; whether the drag has ended.
     bool Release() {
         button_ = false;

@@ -3,7 +3,7 @@
 // default pane of six groups.
 #pragma once
 
-#include "tests/navbar_input/inputtest.h"
+#include "tests/support/inputtest.h"
 #include "tests/support/dibprobe.h"
 
 #include "ui/navbar/model/dxNavBar.h"

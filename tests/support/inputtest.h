@@ -11,7 +11,9 @@
 #include "platform/controls/hintwindow.h"
 #include "platform/controls/messages.h"
 #include "tests/support/navbarenvironment.h"
+#include "tests/support/navbarparts.h"
 #include "tests/support/realinput.h"
+#include "tests/support/screenpoints.h"
 #include "tests/support/testsupport.h"
 
 #include <gtest/gtest.h>
@@ -28,8 +30,6 @@ inline std::string Text(const TRect& r) {
     return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", " +
            std::to_string(r.bottom) + ")";
 }
-
-inline TPoint Middle(const TRect& r) { return TPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
 // The application's hint pauses shortened while the object lives (20 ms
 // before a hint shows, a minute before it hides), and put back after.
@@ -74,25 +74,13 @@ protected:
         if (form) TObject::Free(form);
     }
 
-    TdxNavBar* MakeNavBar(int view, int height = 400) {
-        auto* bar = new TdxNavBar(form);
-        bar->SetParent(form);
-        bar->SetBounds(0, 0, 200, height);
-        bar->SetView(view);
-        bar->HandleNeeded();
-        return bar;
-    }
+    TdxNavBar* MakeNavBar(int view, int height = 400) { return testsupport::MakeNavBar(form, view, height); }
     static TdxNavBarGroup* AddGroup(TdxNavBar* bar, const std::wstring& caption = L"Group") {
-        TdxNavBarGroup* group = bar->Groups()->Add();
-        group->SetCaption(caption);
-        return group;
+        return testsupport::AddGroup(bar, caption);
     }
     static TdxNavBarItemLink* AddLink(TdxNavBar* bar, TdxNavBarGroup* group, const std::wstring& caption = L"Link",
                                       const std::wstring& hint = L"") {
-        TdxNavBarItem* item = bar->Items()->Add();
-        item->SetCaption(caption);
-        item->SetHint(hint);
-        return group->CreateLink(item);
+        return testsupport::AddLink(bar, group, caption, hint);
     }
 
     // A selectable point of the link (the middle of its caption) and the
@@ -101,7 +89,7 @@ protected:
         TdxNavBarLinkViewInfo* info = bar->ViewInfo()->GetLinkViewInfoByLink(link);
         EXPECT_NE(info, nullptr);
         if (!info) return TPoint{-1, -1};
-        const TPoint p = Middle(info->CaptionRect);
+        const TPoint p = testsupport::Centre(info->CaptionRect);
         EXPECT_EQ(bar->ViewInfo()->GetLinkAtSelectedPos(p), link)
             << "the link's caption is selectable: view " << bar->View() << ", caption " << Text(info->CaptionRect)
             << ", link " << Text(info->Rect) << ", image " << Text(info->ImageRect);
@@ -110,7 +98,7 @@ protected:
     static TPoint CaptionPoint(TdxNavBar* bar, TdxNavBarGroup* group) {
         TdxNavBarGroupViewInfo* info = bar->ViewInfo()->GetGroupViewInfoByGroup(group);
         EXPECT_NE(info, nullptr);
-        return info ? Middle(info->CaptionRect) : TPoint{-1, -1};
+        return info ? testsupport::Centre(info->CaptionRect) : TPoint{-1, -1};
     }
     // A point of the bar on no link and no caption.
     static TPoint EmptyPoint(TdxNavBar* bar) { return TPoint{bar->Width() - 3, bar->Height() - 3}; }
