@@ -69,6 +69,9 @@ TMainForm::~TMainForm() {
 }
 
 void TMainForm::BuildActions() {
+    // Made before the list, so that it is freed after it.
+    auto* commandState = new TBasicAction(this);
+    commandState->OnUpdate = [this](TObject*) { ActionListUpdate(); };
     actionList_ = new TActionList(this);
     actionList_->SetName(L"ActionList");
     // The actions in the order of their Stored numbers, which the shortcut
@@ -84,7 +87,12 @@ void TMainForm::BuildActions() {
         a->SetActionList(actionList_);
         actions_[c.Name] = a;
     }
-    actionList_->OnUpdate = [this](TBasicAction*, bool&) { ActionListUpdate(); };
+    // The list asks its handler once for each of its hundred-odd actions,
+    // and one run sets them all. So the run stands as an action of its own,
+    // outside the list: an update pass updates an action once, whoever asks,
+    // so a pass takes the command state once, at its first ask; asked
+    // outside a pass (an action updated alone), it is taken every time.
+    actionList_->OnUpdate = [commandState](TBasicAction*, bool&) { TActionUpdatePass::Update(commandState); };
 }
 
 void TMainForm::BuildForm() {

@@ -148,6 +148,55 @@ TEST_F(CommandStateTest, StopFollowsThePlayStateAndPauseTheAudio) {
     EXPECT_FALSE(Enabled().count(L"ActionStop"));
 }
 
+// An update pass (what the application's idle moment runs) asks the list's
+// handler once for each of the hundred-odd actions; the state is taken once
+// in the pass and still reaches every action, and each new pass takes it
+// again. The editor's Undo question counts the runs.
+TEST_F(CommandStateTest, AnUpdatePassTakesTheCommandStateOnce) {
+    OpenDocument(Touch(L"doc.wav"), 44100);
+    log.Clear();
+    form->ActionListUpdate();
+    const int asksPerRun = log.Count(L"IAudioEditor2.CanUndo");
+    ASSERT_GT(asksPerRun, 0);
+    ASSERT_GT(form->ActionList()->ActionCount(), 100);
+
+    const struct {
+        const char* situation;
+        std::function<void()> make;
+        bool saveAs, cut, undo, stop, effectButton, regionGroup;
+    } rows[] = {
+        {"no selection", [] {}, true, false, false, false, true, false},
+        {"a selection", [&] { ScriptDocument(44100, 100, 200); }, true, true, false, false, true, true},
+        {"undo possible", [&] { log.AnswerAlways(L"IAudioEditor2.CanUndo", true); }, true, true, true, false, true, true},
+        {"playing", [&] { log.AnswerAlways(L"IAudioEditor2.PlayState", std::int64_t{1}); }, true, true, true, true,
+         true, true},
+        {"stopped, empty", [&] {
+             log.AnswerAlways(L"IAudioEditor2.PlayState", std::int64_t{0});
+             log.AnswerAlways(L"IAudioEditor2.CanUndo", false);
+             ScriptDocument(0);
+         }, false, false, false, false, false, false},
+    };
+    for (const auto& row : rows) {
+        row.make();
+        log.Clear();
+        form->UpdateActions();
+        EXPECT_EQ(log.Count(L"IAudioEditor2.CanUndo"), asksPerRun) << row.situation;
+        EXPECT_EQ(form->FindAction(L"ActionSaveAs")->Enabled(), row.saveAs) << row.situation;
+        EXPECT_EQ(form->FindAction(L"ActionCut")->Enabled(), row.cut) << row.situation;
+        EXPECT_EQ(form->FindAction(L"ActionUndo")->Enabled(), row.undo) << row.situation;
+        EXPECT_EQ(form->FindAction(L"ActionStop")->Enabled(), row.stop) << row.situation;
+        EXPECT_EQ(chrome().ItemEnabled(L"dxBarButtonEffect"), row.effectButton) << row.situation;
+        EXPECT_EQ(chrome().QuickGroupVisible(L"Region"), row.regionGroup) << row.situation;
+    }
+
+    // Asked outside a pass (an action updated on its own), the state is
+    // taken every time.
+    log.Clear();
+    form->FindAction(L"ActionCut")->Update();
+    form->FindAction(L"ActionCut")->Update();
+    EXPECT_EQ(log.Count(L"IAudioEditor2.CanUndo"), 2 * asksPerRun);
+}
+
 TEST_F(CommandStateTest, UndoAndRedoAskTheEditorOnlyWithADocument) {
     ScriptDocument(0);
     log.Clear();

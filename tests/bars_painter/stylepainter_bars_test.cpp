@@ -118,6 +118,35 @@ TEST(StylePainterBars, Office11DockedToolbarRoundedEndsAndGradient) {
     EXPECT_TRUE(Near(dib.At(w / 2, h - 2), Office11BackgroundDark())) << "and ends dark";
 }
 
+// With the mark shown, the bottom shadow line runs up to the mark's
+// gradient, under its two-pixel strip (the frame is drawn in window
+// coordinates, the mark's rectangle is the client's, offset by the grip),
+// and the gradient covers the frame's rows above and below the mark, so
+// that no pixel of the frame's bottom row is left unpainted.
+TEST(StylePainterBars, Office11ShadowLineReachesAShownMarkWhoseGradientFillsTheFrameBesideIt) {
+    BarsFixture f(bmsOffice11);
+    TdxBarControl* window = f.NewToolbar();
+    ASSERT_NE(nullptr, window);
+    ASSERT_TRUE(window->IsMarkVisible());
+    ASSERT_GT(window->GetClientOffsetInWindow().x, 0) << "a grip puts the client right of the frame's start";
+    const int w = window->Width(), h = window->Height();
+    const TRect mark = window->GetMarkRectInWindow();
+    ASSERT_GT(mark.left, 10);
+    ASSERT_LE(mark.right, w);
+    TDib dib(w, h);
+    FillDib(dib, kSheet);
+    const TRect all{0, 0, w, h};
+    TdxBarPainter* painter = f.Painter();
+    painter->BarDrawDockedBorder(window, dib.DC(), all, window->GetBackgroundBrush());
+    const int e = static_cast<TdxBarOffice11Painter*>(painter)->GetBorderExtraWidth();
+    for (int x = e + 2; x < mark.left + 2; ++x)
+        ASSERT_TRUE(Is(dib.At(x, h - 1), Rgb(Office11ToolbarShadowColor()))) << "the shadow line at " << x;
+    for (int x = mark.left + 2; x < mark.right; ++x) {
+        ASSERT_TRUE(Near(dib.At(x, h - 1), Office11MarkNormalColor2())) << "below the mark at " << x;
+        ASSERT_TRUE(Near(dib.At(x, 0), Office11MarkNormalColor1())) << "above the mark at " << x;
+    }
+}
+
 // The main menu bar shows the dock site at both ends and no rounded ends;
 // a borderless toolbar neither.
 TEST(StylePainterBars, Office11MainMenuAndBorderlessBarsHaveNoRoundedEnds) {

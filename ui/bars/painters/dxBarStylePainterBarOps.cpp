@@ -491,13 +491,19 @@ void TdxBarOffice11Painter::BarDrawDockedBorder(TdxBarControl* barControl, HDC d
             SetPixelColor(dc, axes.Point(k.a, k.c + k.dc), blend);
             SetPixelColor(dc, axes.Point(k.a + k.da, k.c + k.dc), Office11ToolbarCornerColor());
         }
-        // The shadow lines stop at a shown mark, which then forms the end.
+        // The shadow lines stop at a shown mark, which then forms the end:
+        // its gradient, reaching past it across the bar, also covers the
+        // frame's rows beside it, and the bottom line runs on under the
+        // mark's leading strip to meet it. The frame is drawn in window
+        // coordinates, the mark's rectangle is the client's.
         TRect mark{};
-        if (barControl->IsMarkVisible()) barControl->GetMarkRect(mark);
-        const int lineEnd = IsRectEmpty(&mark) ? a1 - 2 : axes.A0(mark);
+        if (barControl->IsMarkVisible()) mark = barControl->GetMarkRectInWindow();
+        const int lineEnd = IsRectEmpty(&mark) ? a1 - 2 : axes.A0(mark) + 2;
         FillRectSolid(dc, axes.Rect(b0 + 2, c1 - 1, lineEnd, c1), Office11ToolbarShadowColor());
         if (IsRectEmpty(&mark))
             FillRectSolid(dc, axes.Rect(a1 - 1, top + 2, a1, c1 - 2), Office11ToolbarShadowColor());
+        else
+            DrawMarkBackground(barControl, dc, mark, barControl->GetMarkDrawState(), barControl->GetBackgroundBrush());
     }
     if (!barControl->CanDock()) return;
     const TRect inner = RectInflate(r, -2, -2);
