@@ -459,6 +459,40 @@ TEST_F(NavBarKeyboardTest, TheLinkContainerReportsItsScrollOnlyWhileScrollButton
     EXPECT_EQ(scrolledOrigin, bar->ClientToScreen(TPoint{0, scrolledTop}).y);
 }
 
+// An explorer-bar group that shows its control in its items area: its
+// link container reports invisible, and the link it still holds can take
+// no focus, so the arrows pass it by; the other group's link stays in
+// reach.
+TEST_F(NavBarKeyboardTest, TheLinksOfAGroupShowingItsControlAreOutOfTheKeyboardsReach) {
+    TdxNavBar* bar = MakeNavBar(8);
+    bar->SetTabStop(true);
+    TdxNavBarGroup* plain = AddGroup(bar, L"Plain");
+    TdxNavBarItemLink* shown = AddLink(bar, plain, L"Shown");
+    TdxNavBarGroup* hosting = AddGroup(bar, L"Hosting");
+    TdxNavBarItemLink* covered = AddLink(bar, hosting, L"Covered");
+    hosting->SetUseControl(true);
+    hosting->SetShowControl(true);
+    bar->Update();
+    const auto state = [](IdxNavBarAccessibilityHelper* h) {
+        return HelperOf(h)->ElementState(0) & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_UNAVAILABLE);
+    };
+    EXPECT_EQ(state(plain->LinkContainerIAccessibilityHelper()), 0);
+    EXPECT_EQ(state(hosting->LinkContainerIAccessibilityHelper()), STATE_SYSTEM_INVISIBLE);
+    EXPECT_EQ(state(covered->IAccessibilityHelper()), STATE_SYSTEM_INVISIBLE);
+    EXPECT_TRUE(HelperOf(shown->IAccessibilityHelper())->CanTakeFocus(false));
+    EXPECT_FALSE(HelperOf(covered->IAccessibilityHelper())->CanTakeFocus(false));
+    EXPECT_EQ(HelperOf(hosting->IAccessibilityHelper())->ChildHelperCount(), 2) << "still counted";
+
+    bar->SetFocus();
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return bar->Focused(); }));
+    bar->SetFocusedObject(shown->IAccessibilityHelper());
+    Key(WM_KEYDOWN, VK_DOWN);
+    EXPECT_EQ(Focused(bar), HelperOf(hosting->CaptionPanelIAccessibilityHelper()));
+    Key(WM_KEYDOWN, VK_DOWN);
+    EXPECT_NE(Focused(bar), HelperOf(covered->IAccessibilityHelper()));
+    EXPECT_EQ(Focused(bar), HelperOf(hosting->CaptionPanelIAccessibilityHelper())) << "nothing below the caption";
+}
+
 TEST_F(NavBarKeyboardTest, PaneObjectStates) {
     TCommandPanel panel(TRect{100, 100, 500, 600}, true);
     TdxNavBar* quick = panel.quick;

@@ -260,6 +260,31 @@ TEST_F(NavPaneTest, EachPaneElementsHandlerDrawsItAloneAndAHiddenHeaderAsksNoHan
     EXPECT_GE(calls, 1) << "shown again, the handler is asked";
 }
 
+// With ShowOverflowPanel off a painting of the pane asks neither the
+// overflow panel's nor the splitter's handler (the header's is asked);
+// shown again, both are.
+TEST_F(NavPaneTest, AHiddenOverflowPanelAsksNeitherItsNorTheSplittersHandler) {
+    TdxNavBar* bar = MakePane();
+    int header = 0, panel = 0, splitter = 0;
+    bar->OnCustomDrawNavigationPaneHeader() = [&](TObject*, TCanvas*, TdxNavBarViewInfo*, bool&) { ++header; };
+    bar->OnCustomDrawNavigationPaneOverflowPanel() = [&](TObject*, TCanvas*, TdxNavBarViewInfo*, bool&) { ++panel; };
+    bar->OnCustomDrawNavigationPaneSplitter() = [&](TObject*, TCanvas*, TdxNavBarViewInfo*, bool&) { ++splitter; };
+    // A painting through the window's own paint message.
+    const auto paint = [&] {
+        header = panel = splitter = 0;
+        bar->Invalidate();
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return header > 0; }));
+    };
+    Options(bar)->SetShowOverflowPanel(false);
+    ASSERT_NO_FATAL_FAILURE(paint());
+    EXPECT_EQ(panel, 0);
+    EXPECT_EQ(splitter, 0);
+    Options(bar)->SetShowOverflowPanel(true);
+    ASSERT_NO_FATAL_FAILURE(paint());
+    EXPECT_GE(panel, 1);
+    EXPECT_GE(splitter, 1);
+}
+
 TEST_F(NavPaneTest, TheActiveGroupsIconDrawsSelectedAndAGroupWithoutAnImageShowsTheDefaultBitmap) {
     TdxNavBar* bar = MakePane();
     Options(bar)->SetMaxVisibleGroups(0);
@@ -372,6 +397,21 @@ TEST_F(NavPaneTest, OverflowObjectsFollowTheirCellsAndThePanelWithoutBeingMadeAn
     ASSERT_FALSE(hidden.empty());
     EXPECT_EQ(hidden.back(), narrow.back());
     for (std::size_t i = 0; i < hidden.size(); ++i) EXPECT_TRUE(Invisible(hidden[i])) << "child " << i;
+}
+
+// The header sign's object is invisible and unavailable, so no key reaches
+// it, unless the pane is collapsible.
+TEST_F(NavPaneTest, TheHeaderSignsObjectIsInReachOnlyWhileThePaneIsCollapsible) {
+    TdxNavBar* bar = MakePane();
+    for (bool collapsible : {false, true, false}) {
+        SCOPED_TRACE(collapsible);
+        Behavior(bar)->SetCollapsible(collapsible);
+        bar->Update();
+        TdxNavBarCustomAccessibilityHelper* sign = Pane(bar)->HeaderSignAccessibilityHelper()->GetNavBarHelper();
+        const int both = STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_UNAVAILABLE;
+        EXPECT_EQ(sign->ElementState(0) & both, collapsible ? 0 : both);
+        EXPECT_EQ(sign->CanTakeFocus(false), collapsible);
+    }
 }
 
 // Expanded, the item panel and all its children are invisible; collapsed
