@@ -12,6 +12,7 @@
 #include "ui/navbar/views/dxNavBarGraphics.h"
 
 #include "platform/graphics/imglist.h"
+#include "tests/support/screenpixels.h"
 
 #include <string>
 #include <vector>
@@ -283,6 +284,62 @@ TEST_F(NavPaneTest, AHiddenOverflowPanelAsksNeitherItsNorTheSplittersHandler) {
     ASSERT_NO_FATAL_FAILURE(paint());
     EXPECT_GE(panel, 1);
     EXPECT_GE(splitter, 1);
+}
+
+// The overflow panel is drawn in the group header's default colours once
+// both are set; with either left clNone it keeps the pane's button pair.
+// Read from the screen once the pane has painted itself again.
+TEST_F(NavPaneTest, TheOverflowPanelTakesTheGroupHeadersColoursOnlyWhenBothAreSet) {
+    TdxNavBar* bar = MakePane();
+    TdxNavBarDefaultStyle* header = bar->GetDefaultStyles()->GroupHeader();
+    header->SetGradientMode(TdxBarStyleGradientMode::gmVertical);
+    // The panel's paintings, counted by a handler that leaves the drawing
+    // to the pane.
+    int paintings = 0;
+    bar->OnCustomDrawNavigationPaneOverflowPanel() = [&](TObject*, TCanvas*, TdxNavBarViewInfo*, bool&) {
+        ++paintings;
+    };
+    // A gradient's end rows lie within a step or two of its colours: the
+    // button pair's (close to each other) within 2, red to blue's within 40.
+    struct TCase {
+        const char* What;
+        TColor Set1, Set2;
+        TColor Color1, Color2;
+        int Tolerance;
+    };
+    const TCase cases[] = {
+        {"only the first", clRed, clNone, Office11NavPaneButtonColor1(), Office11NavPaneButtonColor2(), 2},
+        {"only the second", clNone, clBlue, Office11NavPaneButtonColor1(), Office11NavPaneButtonColor2(), 2},
+        {"both", clRed, clBlue, clRed, clBlue, 40},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        header->SetBackColor(c.Set1);
+        header->SetBackColor2(c.Set2);
+        paintings = 0;
+        bar->Invalidate();
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return paintings > 0; }));
+        TdxNavBarOverflowPanelViewInfo* panel = Pane(bar)->OverflowPanelViewInfo();
+        const TRect r = panel->PanelRect;
+        ASSERT_FALSE(RectIsEmpty(r));
+        ASSERT_EQ(r.bottom, bar->ClientHeight());
+        EXPECT_EQ(Pane(bar)->OverflowPanelBackColor(), c.Color1);
+        EXPECT_EQ(Pane(bar)->OverflowPanelBackColor2(), c.Color2);
+        // A column of the panel left of its icons: its top row is the
+        // border line, the gradient runs below it down to the pane's own
+        // border row.
+        const int x = panel->VisibleItemCount > 0 ? panel->Items(0).ItemRect.left - 2 : r.left + 2;
+        ASSERT_GT(x, r.left);
+        const auto screen = [&](int y) {
+            const TPoint p = bar->ClientToScreen(TPoint{x, y});
+            return testsupport::RgbOf(testsupport::ScreenPixels(RECT{p.x, p.y, p.x + 1, p.y + 1}).front());
+        };
+        const auto showsColour = [&](int y, TColor color) {
+            return testsupport::Near(screen(y), testsupport::RgbOf(Rgb(color)), c.Tolerance);
+        };
+        EXPECT_TRUE(showsColour(r.top + 1, c.Color1)) << "first row";
+        EXPECT_TRUE(showsColour(r.bottom - 2, c.Color2)) << "last row";
+    }
 }
 
 TEST_F(NavPaneTest, TheActiveGroupsIconDrawsSelectedAndAGroupWithoutAnImageShowsTheDefaultBitmap) {
