@@ -382,6 +382,38 @@ TEST_F(NavBarKeyboardTest, StatesAndIAccessible) {
     accessible->Release();
 }
 
+// The root object covers the bar's whole window, its frame included: its
+// bounds start left of and above the client area, and a client finds it
+// where the window is.
+TEST_F(NavBarKeyboardTest, TheRootCoversTheWholeWindowWithItsFrame) {
+    TdxNavBar* bar = MakeNavBar(0);
+    bar->SetBorderStyle(bsSingle);
+    AddLink(bar, AddGroup(bar));
+    bar->Update();
+    ASSERT_TRUE(bar->HandleAllocated());
+    TdxNavBarCustomAccessibilityHelper* root = HelperOf(bar->RootAccessibleObject());
+    const TRect bounds = root->GetBounds();
+    EXPECT_LT(bounds.left, 0);
+    EXPECT_LT(bounds.top, 0);
+    EXPECT_GT(bounds.right, bar->ClientWidth());
+    EXPECT_GT(bounds.bottom, bar->ClientHeight());
+    RECT window{};
+    GetWindowRect(bar->Handle(), &window);
+    IAccessible* accessible = AccessibleOf(root);
+    ASSERT_NE(accessible, nullptr);
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    long x = 0, y = 0, w = 0, h = 0;
+    EXPECT_EQ(accessible->accLocation(&x, &y, &w, &h, self), S_OK);
+    EXPECT_EQ(x, window.left);
+    EXPECT_EQ(y, window.top);
+    EXPECT_EQ(w, window.right - window.left);
+    EXPECT_EQ(h, window.bottom - window.top);
+    accessible->Release();
+}
+
 // A link's bounds: the selection rectangle when it holds the image and the
 // caption (the Office views select the whole row), else the union of the
 // image and the caption (view 0 selects the image only); empty for a link
