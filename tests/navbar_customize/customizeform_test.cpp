@@ -354,6 +354,25 @@ TEST_F(CustomizeFormTest, KeysAndActions) {
     }
 }
 
+// Insert and Delete act by their key alone: held with Shift or Ctrl they
+// still add a group and delete the selected one.
+TEST_F(CustomizeFormTest, InsertAndDeleteActWithShiftOrCtrlHeld) {
+    ASSERT_NO_FATAL_FAILURE(FocusGroupsTree());
+    TTreeView* groups = custom->tvGroups;
+    for (TShiftState shift : {TShiftState{ssShift}, TShiftState{ssCtrl}}) {
+        SCOPED_TRACE(shift == ssShift ? "Shift" : "Ctrl");
+        const int count = bar->Groups()->Count();
+        PressKey(VK_INSERT, shift);
+        ASSERT_EQ(bar->Groups()->Count(), count + 1);
+        TdxNavBarGroup* added = Group(count);
+        EXPECT_EQ(added->Caption(), L"New Group");
+        groups->SetSelected(NodeOf(groups, added));
+        PressKey(VK_DELETE, shift);
+        EXPECT_EQ(bar->Groups()->Count(), count);
+        EXPECT_EQ(Shape(), L"A: I0 I1 I2 | B: I3 I4 | C: I5");
+    }
+}
+
 TEST_F(CustomizeFormTest, ARefreshKeepsExpansionAndSelectionAndTheItemsWaitForTheNextShowing) {
     TTreeView* groups = custom->tvGroups;
     custom->acCollapseAll->Execute();

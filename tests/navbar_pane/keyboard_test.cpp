@@ -382,6 +382,38 @@ TEST_F(NavBarKeyboardTest, StatesAndIAccessible) {
     accessible->Release();
 }
 
+// The root object covers the bar's whole window, its frame included: its
+// bounds start left of and above the client area, and a client finds it
+// where the window is.
+TEST_F(NavBarKeyboardTest, TheRootCoversTheWholeWindowWithItsFrame) {
+    TdxNavBar* bar = MakeNavBar(0);
+    bar->SetBorderStyle(bsSingle);
+    AddLink(bar, AddGroup(bar));
+    bar->Update();
+    ASSERT_TRUE(bar->HandleAllocated());
+    TdxNavBarCustomAccessibilityHelper* root = HelperOf(bar->RootAccessibleObject());
+    const TRect bounds = root->GetBounds();
+    EXPECT_LT(bounds.left, 0);
+    EXPECT_LT(bounds.top, 0);
+    EXPECT_GT(bounds.right, bar->ClientWidth());
+    EXPECT_GT(bounds.bottom, bar->ClientHeight());
+    RECT window{};
+    GetWindowRect(bar->Handle(), &window);
+    IAccessible* accessible = AccessibleOf(root);
+    ASSERT_NE(accessible, nullptr);
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    long x = 0, y = 0, w = 0, h = 0;
+    EXPECT_EQ(accessible->accLocation(&x, &y, &w, &h, self), S_OK);
+    EXPECT_EQ(x, window.left);
+    EXPECT_EQ(y, window.top);
+    EXPECT_EQ(w, window.right - window.left);
+    EXPECT_EQ(h, window.bottom - window.top);
+    accessible->Release();
+}
+
 // A link's bounds: the selection rectangle when it holds the image and the
 // caption (the Office views select the whole row), else the union of the
 // image and the caption (view 0 selects the image only); empty for a link
@@ -457,6 +489,40 @@ TEST_F(NavBarKeyboardTest, TheLinkContainerReportsItsScrollOnlyWhileScrollButton
     EXPECT_LT(scrolledOrigin, origin);
     const int scrolledTop = HelperOf(links.front()->IAccessibilityHelper())->GetBounds().top;
     EXPECT_EQ(scrolledOrigin, bar->ClientToScreen(TPoint{0, scrolledTop}).y);
+}
+
+// An explorer-bar group that shows its control in its items area: its
+// link container reports invisible, and the link it still holds can take
+// no focus, so the arrows pass it by; the other group's link stays in
+// reach.
+TEST_F(NavBarKeyboardTest, TheLinksOfAGroupShowingItsControlAreOutOfTheKeyboardsReach) {
+    TdxNavBar* bar = MakeNavBar(8);
+    bar->SetTabStop(true);
+    TdxNavBarGroup* plain = AddGroup(bar, L"Plain");
+    TdxNavBarItemLink* shown = AddLink(bar, plain, L"Shown");
+    TdxNavBarGroup* hosting = AddGroup(bar, L"Hosting");
+    TdxNavBarItemLink* covered = AddLink(bar, hosting, L"Covered");
+    hosting->SetUseControl(true);
+    hosting->SetShowControl(true);
+    bar->Update();
+    const auto state = [](IdxNavBarAccessibilityHelper* h) {
+        return HelperOf(h)->ElementState(0) & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_UNAVAILABLE);
+    };
+    EXPECT_EQ(state(plain->LinkContainerIAccessibilityHelper()), 0);
+    EXPECT_EQ(state(hosting->LinkContainerIAccessibilityHelper()), STATE_SYSTEM_INVISIBLE);
+    EXPECT_EQ(state(covered->IAccessibilityHelper()), STATE_SYSTEM_INVISIBLE);
+    EXPECT_TRUE(HelperOf(shown->IAccessibilityHelper())->CanTakeFocus(false));
+    EXPECT_FALSE(HelperOf(covered->IAccessibilityHelper())->CanTakeFocus(false));
+    EXPECT_EQ(HelperOf(hosting->IAccessibilityHelper())->ChildHelperCount(), 2) << "still counted";
+
+    bar->SetFocus();
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return bar->Focused(); }));
+    bar->SetFocusedObject(shown->IAccessibilityHelper());
+    Key(WM_KEYDOWN, VK_DOWN);
+    EXPECT_EQ(Focused(bar), HelperOf(hosting->CaptionPanelIAccessibilityHelper()));
+    Key(WM_KEYDOWN, VK_DOWN);
+    EXPECT_NE(Focused(bar), HelperOf(covered->IAccessibilityHelper()));
+    EXPECT_EQ(Focused(bar), HelperOf(hosting->CaptionPanelIAccessibilityHelper())) << "nothing below the caption";
 }
 
 TEST_F(NavBarKeyboardTest, PaneObjectStates) {

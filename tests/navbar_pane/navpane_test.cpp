@@ -13,6 +13,7 @@
 #include "ui/navbar/views/dxNavBarGraphics.h"
 
 #include "platform/graphics/imglist.h"
+#include "tests/support/screenpixels.h"
 
 #include <string>
 #include <vector>
@@ -261,6 +262,87 @@ TEST_F(NavPaneTest, EachPaneElementsHandlerDrawsItAloneAndAHiddenHeaderAsksNoHan
     EXPECT_GE(calls, 1) << "shown again, the handler is asked";
 }
 
+// With ShowOverflowPanel off a painting of the pane asks neither the
+// overflow panel's nor the splitter's handler (the header's is asked);
+// shown again, both are.
+TEST_F(NavPaneTest, AHiddenOverflowPanelAsksNeitherItsNorTheSplittersHandler) {
+    TdxNavBar* bar = MakePane();
+    int header = 0, panel = 0, splitter = 0;
+    bar->OnCustomDrawNavigationPaneHeader() = [&](TObject*, TCanvas*, TdxNavBarViewInfo*, bool&) { ++header; };
+    bar->OnCustomDrawNavigationPaneOverflowPanel() = [&](TObject*, TCanvas*, TdxNavBarViewInfo*, bool&) { ++panel; };
+    bar->OnCustomDrawNavigationPaneSplitter() = [&](TObject*, TCanvas*, TdxNavBarViewInfo*, bool&) { ++splitter; };
+    // A painting through the window's own paint message.
+    const auto paint = [&] {
+        header = panel = splitter = 0;
+        bar->Invalidate();
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return header > 0; }));
+    };
+    Options(bar)->SetShowOverflowPanel(false);
+    ASSERT_NO_FATAL_FAILURE(paint());
+    EXPECT_EQ(panel, 0);
+    EXPECT_EQ(splitter, 0);
+    Options(bar)->SetShowOverflowPanel(true);
+    ASSERT_NO_FATAL_FAILURE(paint());
+    EXPECT_GE(panel, 1);
+    EXPECT_GE(splitter, 1);
+}
+
+// The overflow panel is drawn in the group header's default colours once
+// both are set; with either left clNone it keeps the pane's button pair.
+// Read from the screen once the pane has painted itself again.
+TEST_F(NavPaneTest, TheOverflowPanelTakesTheGroupHeadersColoursOnlyWhenBothAreSet) {
+    TdxNavBar* bar = MakePane();
+    TdxNavBarDefaultStyle* header = bar->GetDefaultStyles()->GroupHeader();
+    header->SetGradientMode(TdxBarStyleGradientMode::gmVertical);
+    // The panel's paintings, counted by a handler that leaves the drawing
+    // to the pane.
+    int paintings = 0;
+    bar->OnCustomDrawNavigationPaneOverflowPanel() = [&](TObject*, TCanvas*, TdxNavBarViewInfo*, bool&) {
+        ++paintings;
+    };
+    // A gradient's end rows lie within a step or two of its colours: the
+    // button pair's (close to each other) within 2, red to blue's within 40.
+    struct TCase {
+        const char* What;
+        TColor Set1, Set2;
+        TColor Color1, Color2;
+        int Tolerance;
+    };
+    const TCase cases[] = {
+        {"only the first", clRed, clNone, Office11NavPaneButtonColor1(), Office11NavPaneButtonColor2(), 2},
+        {"only the second", clNone, clBlue, Office11NavPaneButtonColor1(), Office11NavPaneButtonColor2(), 2},
+        {"both", clRed, clBlue, clRed, clBlue, 40},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        header->SetBackColor(c.Set1);
+        header->SetBackColor2(c.Set2);
+        paintings = 0;
+        bar->Invalidate();
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return paintings > 0; }));
+        TdxNavBarOverflowPanelViewInfo* panel = Pane(bar)->OverflowPanelViewInfo();
+        const TRect r = panel->PanelRect;
+        ASSERT_FALSE(RectIsEmpty(r));
+        ASSERT_EQ(r.bottom, bar->ClientHeight());
+        EXPECT_EQ(Pane(bar)->OverflowPanelBackColor(), c.Color1);
+        EXPECT_EQ(Pane(bar)->OverflowPanelBackColor2(), c.Color2);
+        // A column of the panel left of its icons: its top row is the
+        // border line, the gradient runs below it down to the pane's own
+        // border row.
+        const int x = panel->VisibleItemCount > 0 ? panel->Items(0).ItemRect.left - 2 : r.left + 2;
+        ASSERT_GT(x, r.left);
+        const auto screen = [&](int y) {
+            const TPoint p = bar->ClientToScreen(TPoint{x, y});
+            return testsupport::RgbOf(testsupport::ScreenPixels(RECT{p.x, p.y, p.x + 1, p.y + 1}).front());
+        };
+        const auto showsColour = [&](int y, TColor color) {
+            return testsupport::Near(screen(y), testsupport::RgbOf(Rgb(color)), c.Tolerance);
+        };
+        EXPECT_TRUE(showsColour(r.top + 1, c.Color1)) << "first row";
+        EXPECT_TRUE(showsColour(r.bottom - 2, c.Color2)) << "last row";
+    }
+}
+
 TEST_F(NavPaneTest, TheActiveGroupsIconDrawsSelectedAndAGroupWithoutAnImageShowsTheDefaultBitmap) {
     TdxNavBar* bar = MakePane();
     Options(bar)->SetMaxVisibleGroups(0);
@@ -373,6 +455,21 @@ TEST_F(NavPaneTest, OverflowObjectsFollowTheirCellsAndThePanelWithoutBeingMadeAn
     ASSERT_FALSE(hidden.empty());
     EXPECT_EQ(hidden.back(), narrow.back());
     for (std::size_t i = 0; i < hidden.size(); ++i) EXPECT_TRUE(Invisible(hidden[i])) << "child " << i;
+}
+
+// The header sign's object is invisible and unavailable, so no key reaches
+// it, unless the pane is collapsible.
+TEST_F(NavPaneTest, TheHeaderSignsObjectIsInReachOnlyWhileThePaneIsCollapsible) {
+    TdxNavBar* bar = MakePane();
+    for (bool collapsible : {false, true, false}) {
+        SCOPED_TRACE(collapsible);
+        Behavior(bar)->SetCollapsible(collapsible);
+        bar->Update();
+        TdxNavBarCustomAccessibilityHelper* sign = Pane(bar)->HeaderSignAccessibilityHelper()->GetNavBarHelper();
+        const int both = STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_UNAVAILABLE;
+        EXPECT_EQ(sign->ElementState(0) & both, collapsible ? 0 : both);
+        EXPECT_EQ(sign->CanTakeFocus(false), collapsible);
+    }
 }
 
 // Expanded, the item panel and all its children are invisible; collapsed

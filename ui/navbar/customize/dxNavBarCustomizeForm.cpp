@@ -16,6 +16,7 @@
 #include "platform/controls/stdctrls.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/resources.h"
+#include "platform/rtl/shortcuts.h"
 #include "platform/rtl/scopeguard.h"
 
 #include <functional>
@@ -350,10 +351,14 @@ void TdxNavBarCustomizationForm::acCollapseAllExecute() { tvGroups->FullCollapse
 
 void TdxNavBarCustomizationForm::FormShortCut(TShortCut shortCut, bool& handled) {
     if (!tvGroups->Focused() || tvGroups->IsEditing()) return;
-    if (shortCut == VK_INSERT) {
+    // The key decides, whatever Shift, Ctrl or Alt is held with it.
+    unsigned key = 0;
+    TShiftState shift = 0;
+    ShortCutToKey(shortCut, key, shift);
+    if (key == VK_INSERT) {
         acAddGroupExecute();
         handled = true;
-    } else if (shortCut == VK_DELETE) {
+    } else if (key == VK_DELETE) {
         acDeleteExecute();
         handled = true;
     }

@@ -64,6 +64,8 @@ public:
     void acDeleteExecute();
     void acExpandAllExecute();
     void acCollapseAllExecute();
+    // Insert adds a group and Delete deletes the selection while tvGroups
+    // has the focus and edits no caption, with or without modifiers.
     void FormShortCut(TShortCut shortCut, bool& handled);
 
 protected:

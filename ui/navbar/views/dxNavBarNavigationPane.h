@@ -855,8 +855,9 @@ public:
     TClass GetControllerClass() override;
     const TdxNavBarCustomButtonPainter* ButtonPainterClass() override;
 
-    // The inherited paint, then the header, the overflow panel, the
-    // splitter and the border; a popup's inner bar adds its size grip.
+    // The inherited paint, then the header, the item panel, the overflow
+    // panel, the splitter and the border; a popup's inner bar adds its
+    // size grip.
     void DrawNavBarControl() override;
 
     // The class of a popup's view info: TdxNavBarPopupControlViewInfo.
