@@ -1,7 +1,9 @@
 // The mouse over the bars of a form that the Customize dialog disabled: with
 // real pointer input, a press on a toolbar button still selects it and
 // brings the dialog to the front, the toolbar still sets its own cursor,
-// and neither happens while some other window is the active one.
+// and neither happens while some other window is the active one. The
+// dialog's own manager hears activation messages past an edit of the
+// customized bars.
 #include "../support/customizingfixture.h"
 #include "../support/toolbarfixture.h"
 
@@ -133,6 +135,53 @@ TEST(CustomizeDialogMouse, TheToolbarSetsItsOwnCursorOverTheDisabledForm) {
         EXPECT_EQ(GetCursor() == CursorOf(crdxBarEditSizing), c.sizing) << c.name;
     }
     EXPECT_EQ(GetForegroundWindow(), f.Dialog()) << "moves leave the dialog where it is";
+}
+
+}  // namespace customizehooks_test
+
+namespace customizehooks_test {
+
+// While the form's bars are customized, an edit of theirs that keeps
+// another manager's activation messages out (that manager's form is not the
+// active window) still lets the dialog's own manager hear them, except for a
+// message meant for the bar window itself; any other manager stays shut out.
+TEST(CustomizeDialogMessages, TheDialogsOwnManagerHearsActivationPastAnEditOfTheCustomizedBars) {
+    DialogFixture f;
+    auto* dialog = dxBarCustomizingForm();
+    ASSERT_NE(dialog, nullptr);
+    TdxBarManager* dialogManager = dialog->BarManager1;
+    ASSERT_NE(dialogManager, nullptr);
+    TObjectPtr<TForm> other{TCustomForm::Make<TForm>(nullptr)};
+    other->SetBounds(800, 600, 200, 150);
+    auto* otherManager = new TdxBarManager(other.get());
+    other->Show();
+    // A third form is the active window: neither the dialog's nor the
+    // other manager's form is.
+    TObjectPtr<TForm> front{TCustomForm::Make<TForm>(nullptr)};
+    front->SetBounds(1020, 600, 200, 150);
+    front->Show();
+    ASSERT_TRUE(f.BringToFront(front->Handle()));
+
+    TdxBarControl* bar = Window(f.effects);
+    TdxBarItemLink* editLink = f.Link(f.effects, f.effects->ItemLinks()->Count() - 1);
+    ASSERT_EQ(editLink->Item(), f.edit);
+    ASSERT_NE(editLink->Control(), nullptr);
+    bar->SelectItemControl(editLink->Control());
+    ASSERT_EQ(bar->GetSelectedControl(), editLink->Control());
+    ASSERT_TRUE(bar->IsCustomizing());
+
+    const struct {
+        const char* name;
+        TdxBarManager* manager;
+        HWND wnd;
+        bool passes;
+    } cases[] = {
+        {"the dialog's manager, for the dialog", dialogManager, f.Dialog(), true},
+        {"the dialog's manager, for the bar window itself", dialogManager, bar->Handle(), false},
+        {"another form's manager", otherManager, other->Handle(), false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(bar->AllowsMessage(c.manager, c.wnd), c.passes) << c.name;
+    bar->SelectItemControl(nullptr);
 }
 
 }  // namespace customizehooks_test
