@@ -10,6 +10,7 @@
 #include "../support/barsenvironment.h"
 #include "../support/realinput.h"
 #include "platform/controls/forms.h"
+#include "platform/rtl/scopeguard.h"
 #include "ui/bars/customize/dxBarCustomCustomizationForm.h"
 #include "ui/bars/manager/dxBarDesignController.h"
 #include "ui/bars/manager/dxBarEdits.h"
@@ -182,6 +183,47 @@ TEST(CustomizeDialogMessages, TheDialogsOwnManagerHearsActivationPastAnEditOfThe
     };
     for (const auto& c : cases) EXPECT_EQ(bar->AllowsMessage(c.manager, c.wnd), c.passes) << c.name;
     bar->SelectItemControl(nullptr);
+}
+
+}  // namespace customizehooks_test
+
+namespace customizehooks_test {
+
+// Floating toolbars that hide while their form is inactive stay when the
+// form loses the activation to the Customize dialog of its bars, whoever
+// owns the dialog, and hide when another form takes it.
+TEST(CustomizeDialogMessages, FloatingToolbarsStayWhenTheDialogTakesTheActivation) {
+    DialogFixture f;
+    f.manager->SetHideFloatingBarsWhenInactive(true);
+    f.transport->SetFloatLeft(300);
+    f.transport->SetFloatTop(500);
+    f.transport->SetDockingStyle(dsNone);
+    ASSERT_TRUE(PumpApplicationUntilIdle());
+    TdxBarControl* floating = Window(f.transport);
+    ASSERT_NE(floating, nullptr);
+    TObjectPtr<TForm> other{TCustomForm::Make<TForm>(nullptr)};
+    other->SetBounds(800, 600, 200, 150);
+    other->HandleNeeded();
+    // The dialog owned by the form counts as the form's own window anyway;
+    // here it is owned by no window, as a dialog of another owner would be.
+    const HWND dialogOwner = GetWindow(f.Dialog(), GW_OWNER);
+    ASSERT_EQ(dialogOwner, f.form->Handle());
+    SetWindowLongPtrW(f.Dialog(), GWLP_HWNDPARENT, 0);
+    const TScopeGuard reown([&] {
+        SetWindowLongPtrW(f.Dialog(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(dialogOwner));
+    });
+    const struct {
+        const char* name;
+        HWND wnd;
+        bool stays;
+    } cases[] = {{"the Customize dialog", f.Dialog(), true}, {"another form", other->Handle(), false}};
+    for (const auto& c : cases) {
+        f.manager->UpdateFloatingBars(true, false, nullptr);
+        ASSERT_TRUE(IsWindowVisible(floating->Handle())) << c.name;
+        f.manager->UpdateFloatingBars(false, false, c.wnd);
+        EXPECT_EQ(IsWindowVisible(floating->Handle()) != FALSE, c.stays) << c.name;
+    }
+    f.manager->UpdateFloatingBars(true, false, nullptr);
 }
 
 }  // namespace customizehooks_test
