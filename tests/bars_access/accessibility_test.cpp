@@ -394,6 +394,38 @@ TEST(BarTabOrder, TabWrapsRoundTheRootAndEndsWithNilWithoutSelectableObjects) {
     }
 }
 
+// Tab with Ctrl leaves the bar: the next selectable object is the next
+// toolbar (Shift: the previous one) in the order of Ctrl+Tab, round the
+// manager's bars; a lone toolbar has none.
+TEST(BarTabOrder, CtrlLeavesTheBarForTheNextOrPreviousToolbar) {
+    Fixture f;
+    ASSERT_TRUE(PumpApplicationUntilIdle());
+    const auto next = [](TdxBar* bar, TShiftState shift) {
+        IdxBarAccessibilityHelper* found = nullptr;
+        Of(bar->ItemLinks()->GetItem(0)->Control()->IAccessibilityHelper())->GetNextSelectableObject(shift, found);
+        return Of(found);
+    };
+    const auto helperOf = [](TdxBar* bar) { return Of(Window(bar)->IAccessibilityHelper()); };
+    const struct {
+        const char* name;
+        TdxBar* from;
+        TShiftState shift;
+        TdxBar* to;
+    } cases[] = {
+        {"forward", f.effects, ssCtrl, f.transport},
+        {"backward", f.effects, ssCtrl | ssShift, f.large},
+        {"forward past the last bar", f.transport, ssCtrl, f.menu},
+        {"backward past the first bar", f.menu, ssCtrl | ssShift, f.transport},
+    };
+    for (const auto& c : cases) EXPECT_EQ(next(c.from, c.shift), helperOf(c.to)) << c.name;
+    EXPECT_EQ(next(f.effects, 0), Of(f.effects->ItemLinks()->GetItem(1)->Control()->IAccessibilityHelper()))
+        << "without Ctrl Tab stays in the bar";
+
+    for (TdxBar* bar : {f.menu, f.large, f.transport}) bar->SetVisible(false);
+    ASSERT_TRUE(PumpApplicationUntilIdle());
+    EXPECT_EQ(next(f.effects, ssCtrl), nullptr) << "a lone toolbar";
+}
+
 TEST(BarSelection, SelectAndUnselectKeepTheObjectAndItsParentInTheController) {
     TRecordingController controller;
     TFakeHelper root(TRect{0, 0, 100, 30}, false);

@@ -1,13 +1,16 @@
 // The mouse over the bars of a form that the Customize dialog disabled: with
 // real pointer input, a press on a toolbar button still selects it and
 // brings the dialog to the front, the toolbar still sets its own cursor,
-// and neither happens while some other window is the active one.
+// and neither happens while some other window is the active one. The
+// dialog's own manager hears activation messages past an edit of the
+// customized bars.
 #include "../support/customizingfixture.h"
 #include "../support/toolbarfixture.h"
 
 #include "../support/barsenvironment.h"
 #include "../support/realinput.h"
 #include "platform/controls/forms.h"
+#include "platform/rtl/scopeguard.h"
 #include "ui/bars/customize/dxBarCustomCustomizationForm.h"
 #include "ui/bars/manager/dxBarDesignController.h"
 #include "ui/bars/manager/dxBarEdits.h"
@@ -133,6 +136,94 @@ TEST(CustomizeDialogMouse, TheToolbarSetsItsOwnCursorOverTheDisabledForm) {
         EXPECT_EQ(GetCursor() == CursorOf(crdxBarEditSizing), c.sizing) << c.name;
     }
     EXPECT_EQ(GetForegroundWindow(), f.Dialog()) << "moves leave the dialog where it is";
+}
+
+}  // namespace customizehooks_test
+
+namespace customizehooks_test {
+
+// While the form's bars are customized, an edit of theirs that keeps
+// another manager's activation messages out (that manager's form is not the
+// active window) still lets the dialog's own manager hear them, except for a
+// message meant for the bar window itself; any other manager stays shut out.
+TEST(CustomizeDialogMessages, TheDialogsOwnManagerHearsActivationPastAnEditOfTheCustomizedBars) {
+    DialogFixture f;
+    auto* dialog = dxBarCustomizingForm();
+    ASSERT_NE(dialog, nullptr);
+    TdxBarManager* dialogManager = dialog->BarManager1;
+    ASSERT_NE(dialogManager, nullptr);
+    TObjectPtr<TForm> other{TCustomForm::Make<TForm>(nullptr)};
+    other->SetBounds(800, 600, 200, 150);
+    auto* otherManager = new TdxBarManager(other.get());
+    other->Show();
+    // A third form is the active window: neither the dialog's nor the
+    // other manager's form is.
+    TObjectPtr<TForm> front{TCustomForm::Make<TForm>(nullptr)};
+    front->SetBounds(1020, 600, 200, 150);
+    front->Show();
+    ASSERT_TRUE(f.BringToFront(front->Handle()));
+
+    TdxBarControl* bar = Window(f.effects);
+    TdxBarItemLink* editLink = f.Link(f.effects, f.effects->ItemLinks()->Count() - 1);
+    ASSERT_EQ(editLink->Item(), f.edit);
+    ASSERT_NE(editLink->Control(), nullptr);
+    bar->SelectItemControl(editLink->Control());
+    ASSERT_EQ(bar->GetSelectedControl(), editLink->Control());
+    ASSERT_TRUE(bar->IsCustomizing());
+
+    const struct {
+        const char* name;
+        TdxBarManager* manager;
+        HWND wnd;
+        bool passes;
+    } cases[] = {
+        {"the dialog's manager, for the dialog", dialogManager, f.Dialog(), true},
+        {"the dialog's manager, for the bar window itself", dialogManager, bar->Handle(), false},
+        {"another form's manager", otherManager, other->Handle(), false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(bar->AllowsMessage(c.manager, c.wnd), c.passes) << c.name;
+    bar->SelectItemControl(nullptr);
+}
+
+}  // namespace customizehooks_test
+
+namespace customizehooks_test {
+
+// Floating toolbars that hide while their form is inactive stay when the
+// form loses the activation to the Customize dialog of its bars, whoever
+// owns the dialog, and hide when another form takes it.
+TEST(CustomizeDialogMessages, FloatingToolbarsStayWhenTheDialogTakesTheActivation) {
+    DialogFixture f;
+    f.manager->SetHideFloatingBarsWhenInactive(true);
+    f.transport->SetFloatLeft(300);
+    f.transport->SetFloatTop(500);
+    f.transport->SetDockingStyle(dsNone);
+    ASSERT_TRUE(PumpApplicationUntilIdle());
+    TdxBarControl* floating = Window(f.transport);
+    ASSERT_NE(floating, nullptr);
+    TObjectPtr<TForm> other{TCustomForm::Make<TForm>(nullptr)};
+    other->SetBounds(800, 600, 200, 150);
+    other->HandleNeeded();
+    // The dialog owned by the form counts as the form's own window anyway;
+    // here it is owned by no window, as a dialog of another owner would be.
+    const HWND dialogOwner = GetWindow(f.Dialog(), GW_OWNER);
+    ASSERT_EQ(dialogOwner, f.form->Handle());
+    SetWindowLongPtrW(f.Dialog(), GWLP_HWNDPARENT, 0);
+    const TScopeGuard reown([&] {
+        SetWindowLongPtrW(f.Dialog(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(dialogOwner));
+    });
+    const struct {
+        const char* name;
+        HWND wnd;
+        bool stays;
+    } cases[] = {{"the Customize dialog", f.Dialog(), true}, {"another form", other->Handle(), false}};
+    for (const auto& c : cases) {
+        f.manager->UpdateFloatingBars(true, false, nullptr);
+        ASSERT_TRUE(IsWindowVisible(floating->Handle())) << c.name;
+        f.manager->UpdateFloatingBars(false, false, c.wnd);
+        EXPECT_EQ(IsWindowVisible(floating->Handle()) != FALSE, c.stays) << c.name;
+    }
+    f.manager->UpdateFloatingBars(true, false, nullptr);
 }
 
 }  // namespace customizehooks_test

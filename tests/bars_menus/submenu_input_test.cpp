@@ -844,6 +844,31 @@ TEST(SubMenuExpandMark, TheSelectedMarkAsksForItsHintOnlyWithoutTheExpandDelay) 
     }
 }
 
+// The mark's hint, shown once the pointer rests on it, stays while moves
+// are reported at the same place and goes as soon as the pointer moves.
+TEST(SubMenuExpandMark, TheMarksShownHintGoesWhenThePointerMoves) {
+    MenuInputFixture f;
+    f.manager->SetShowFullMenusAfterDelay(false);
+    TdxBarSubMenuControl* menu = OpenCollapsedMarkMenu(f, 200, 150);
+    TRect mark{};
+    menu->GetMarkRect(mark);
+    const POINT centre = ScreenOf(menu, Centre(mark));
+    const auto shown = [&] { return TdxBarManager::IsHintWindowVisible() && f.manager->HintObject() == menu; };
+    ASSERT_TRUE(testsupport::MovePointerTo(centre));
+    ASSERT_TRUE(testsupport::PumpUntil(shown, 10000));
+    ASSERT_EQ(1, menu->GetMarkDrawState());
+    // A move reported where the pointer already is (one posted to bring the
+    // hot tracking up to date) is no move.
+    SendMessageW(menu->Handle(), WM_MOUSEMOVE, 0, ClientPoint(menu->ScreenToClient(TPoint{centre.x, centre.y})));
+    EXPECT_TRUE(shown());
+    ASSERT_TRUE(testsupport::MovePointerTo(POINT{centre.x + 3, centre.y}));
+    EXPECT_TRUE(testsupport::PumpUntil([] { return !TdxBarManager::IsHintWindowVisible(); }, 5000))
+        << "gone long before the hide pause";
+    EXPECT_EQ(1, menu->GetMarkDrawState()) << "the mark stays selected";
+    menu->CloseUp(dxBarCloseUpWithoutChoice);
+    f.manager->HideHint();
+}
+
 // While an editor of the menu has the focus the mark is never selected;
 // it can still expand the menu.
 TEST(SubMenuExpandMark, AnOpenEditorKeepsTheMarkFromBeingSelected) {

@@ -448,6 +448,12 @@ bool TCustomdxBarControlAccessibilityHelper::DoAllowsChildNavigation(WORD) {
 TdxBarAccessibilityHelper* TCustomdxBarControlAccessibilityHelper::GetNextNavigationChild(int index,
                                                                                           TShiftState shift) {
     const bool backwards = (shift & ssShift) != 0;
+    // Ctrl leaves the bar: the next (with Shift the previous) toolbar in the
+    // order of Ctrl+Tab.
+    if (shift & ssCtrl) {
+        TCustomdxBarControl* next = BarControl()->FindNextBarControl(!backwards);
+        return next ? BarHelperOf(next->IAccessibilityHelper()) : nullptr;
+    }
     TcxAccessibilityNavigationDirection direction;
     if (BarControl()->IsVertical())
         direction = backwards ? andDown : andUp;

@@ -230,7 +230,8 @@ public:
     TdxBarManager* DoGetBarManager() override;
     bool DoAllowsChildNavigation(WORD key) override;
     // The next child in the direction Tab (Shift+Tab) moves in a bar of this
-    // orientation, by geometry.
+    // orientation, by geometry; with Ctrl the helper of the next (previous)
+    // toolbar in Ctrl+Tab order, nil when there is none.
     TdxBarAccessibilityHelper* GetNextNavigationChild(int index, TShiftState shift) override;
 
     virtual void ChildSelected(TdxBarAccessibilityHelper* /*child*/) {}

@@ -506,7 +506,9 @@ public:
     // False while the selected control or a child window refuses to close.
     bool CanCloseChain();
     // Whether a message for another window may pass while this chain is
-    // active: not while the selected control refuses it.
+    // active: not while the selected control refuses it. While this window
+    // is customizing, the Customize dialog's own manager hears every
+    // message for a window other than this one.
     virtual bool AllowsMessage(TdxBarManager* manager, HWND wnd);
     // The mouse hook saw a press (msg) on wnd, the window this window was
     // opened from (IsOwnerWindow), while this chain is active: the press

@@ -335,7 +335,15 @@ bool TCustomdxBarControl::CanCloseChain() {
     return !childBar_ || childBar_->CanCloseChain();
 }
 
-bool TCustomdxBarControl::AllowsMessage(TdxBarManager* manager, HWND /*wnd*/) {
+bool TCustomdxBarControl::AllowsMessage(TdxBarManager* manager, HWND wnd) {
+    // The dialog's own bars follow its activation even while an editor of
+    // the bars being customized keeps other managers' messages out.
+    if (IsCustomizing() && manager && (!HandleAllocated() || wnd != Handle()))
+        if (TdxBarCustomizingService* service = dxBarCustomizingService())
+            if (const HWND dialog = service->CustomizingFormWindow()) {
+                TWinControl* owner = manager->GetOwnerControl();
+                if (owner && owner->HandleAllocated() && owner->Handle() == dialog) return true;
+            }
     TdxBarItemControl* control = GetSelectedControl();
     return !control || control->AllowsBarMessage(manager);
 }

@@ -37,6 +37,7 @@ struct THintState {
     TObjectPtr<TcxTimer> showHideTimer;
     TObjectPtr<TcxTimer> quickShowTimer;
     bool quickShow = false;
+    TPoint shownAt{-1, -1};  // the cursor when the window last showed a hint
 };
 
 THintState& Hints() {
@@ -105,6 +106,10 @@ void StartQuickShowPeriod() {
 
 THintWindow* dxBarHintWindow() { return Hints().window; }
 
+bool TdxBarManager::IsHintWindowVisible() { return ::IsHintWindowVisible(); }
+
+TPoint TdxBarManager::HintShownAtCursor() { return Hints().shownAt; }
+
 void dxBarFreeHintWindow() {
     THintState& state = Hints();
     state.showHideTimer.reset();
@@ -113,6 +118,7 @@ void dxBarFreeHintWindow() {
     state.requested = false;
     state.text.clear();
     state.timerManager = nullptr;
+    state.shownAt = TPoint{-1, -1};
     THintWindow* window = state.window;
     state.window = nullptr;
     TObject::Free(window);
@@ -238,7 +244,10 @@ void TdxBarManager::DisplayHint(const std::wstring& text, const std::wstring& sh
                     shownText = hintInfo.HintStr;
                 }
             }
-            if (success) ActivateHintWindow(state.window, rect, shownText);
+            if (success) {
+                state.shownAt = cursor;
+                ActivateHintWindow(state.window, rect, shownText);
+            }
         }
     }
     // Shown or not, the request ends after the hide pause.

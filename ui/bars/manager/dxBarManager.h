@@ -676,6 +676,10 @@ public:
     // The show pause ended: the hint is asked for and displayed, or hidden
     // when there is nothing to display.
     void DoShowHint();
+    // Whether the one hint window is on screen, and the cursor position at
+    // which its hint was shown (the invalid point (-1, -1) before any).
+    static bool IsHintWindowVisible();
+    static TPoint HintShownAtCursor();
 
     // --- The designer link (each does nothing without a designer) ---
     IdxBarDesigner* Designer() const { return designer_; }

@@ -32,8 +32,6 @@
 
 namespace {
 
-// Whether any popup window of the library (a container's drop-down) is
-// open: cancel mode then belongs to it, not to the bars.
 // The Customize dialog (ui/bars/customize), known by its class name since
 // the windows stand below it: its own manager hears only WM_DESTROY.
 bool IsCustomizeDialog(TWinControl* control) {
@@ -42,6 +40,14 @@ bool IsCustomizeDialog(TWinControl* control) {
     return false;
 }
 
+// Whether wnd is the window of the open Customize dialog.
+bool IsOpenCustomizeDialog(HWND wnd) {
+    TdxBarCustomizingService* service = dxBarCustomizingService();
+    return service && wnd && service->CustomizingFormWindow() == wnd;
+}
+
+// Whether any popup window of the library (a container's drop-down) is
+// open: cancel mode then belongs to it, not to the bars.
 bool IsPopupWindowOpen() {
     for (int i = 0; i < Screen->FormCount(); ++i) {
         auto* popup = dynamic_cast<TcxPopupWindow*>(Screen->Forms(i));
@@ -225,12 +231,13 @@ void TdxBarManager::UpdateFloatingBars(bool active, bool force, HWND wnd) {
         if (controller && controller->QuickPopup) controller->QuickPopup->HidePopup();
         return;
     }
-    // A window of this program that is not a form (a hint, a popup) leaves
-    // the bars where they are.
+    // A window of this program that is not a form (a hint, a popup), or the
+    // Customize dialog of the bars being customized, leaves the bars where
+    // they are.
     DWORD process = 0;
     if (wnd) GetWindowThreadProcessId(wnd, &process);
     if (wnd && process == GetCurrentProcessId() && wnd != Application->Handle() &&
-        !dynamic_cast<TCustomForm*>(FindControl(wnd)))
+        (!dynamic_cast<TCustomForm*>(FindControl(wnd)) || (IsCustomizing() && IsOpenCustomizeDialog(wnd))))
         return;
     ForEachFloatingWindow([](TdxBarControl* window) {
         if (IsWindowVisible(window->Handle())) window->HideWindow();

@@ -455,6 +455,11 @@ void TdxBarSubMenuControl::DoMouseMove(TShiftState shift, const TPoint& point, T
         }
         TCustomdxBarControl::DoMouseMove(shift, point, control);
         if (!self.Alive()) return;
+        // A hint shown while the cursor rested goes once it moves on; one
+        // this move has just shown (at once, while a hint was up) stands
+        // where the cursor is now, so it stays.
+        if (TdxBarManager::IsHintWindowVisible() && !SamePoint(CursorPos(), TdxBarManager::HintShownAtCursor()))
+            GetBarManager()->HideHint();
     }
     if (IsDetachable()) SetDetachCaptionSelected(IsMouseOverDetachCaption());
 }
