@@ -30,6 +30,7 @@ namespace {
 using testsupport::Centre;
 using inputtest::Near;
 using inputtest::SetCtrl;
+using inputtest::Text;
 using inputtest::TRealDrag;
 using testsupport::PumpUntil;
 
@@ -228,6 +229,77 @@ TEST_F(NavBarDragTest, ADragHasNoTargetUntilThePointerFindsOne) {
         EXPECT_EQ(bar->DropTargetIndex(), -1) << c.Name;
         bar->EndInternalDrag();
         EXPECT_EQ(dxNavBarDragObject(), nullptr);
+    }
+}
+
+// A1 dragged by the real pointer within a group whose last two links are
+// hidden (A0 to A3 shown, A4 and A5 not), or onto an empty group: the
+// insertion index under the pointer, and the order once the hidden links
+// show again. A drop after the last shown link goes before the hidden ones,
+// where it was dropped.
+TEST_F(NavBarDragTest, TheInsertionIndexAmongHiddenLinksKeepsTheDroppedLinkWhereItWasOnceTheyShow) {
+    enum TWhere { LowerHalfOfA3, BelowEveryLink, UpperHalfOfA0, LowerHalfOfA2, RightOfTheLastIcon, EmptyGroup };
+    const struct {
+        const char* Name;
+        TWhere Where;
+        int Index;
+        const wchar_t* A;  // once every link shows
+        const wchar_t* E;
+    } cases[] = {
+        {"the lower half of the last shown link", LowerHalfOfA3, 4, L"A0 A2 A3 A1 A4 A5", L""},
+        {"below every link", BelowEveryLink, 4, L"A0 A2 A3 A1 A4 A5", L""},
+        {"above the first", UpperHalfOfA0, 0, L"A1 A0 A2 A3 A4 A5", L""},
+        {"between two links", LowerHalfOfA2, 3, L"A0 A2 A1 A3 A4 A5", L""},
+        {"icon view: right of the last shown icon", RightOfTheLastIcon, 4, L"A0 A2 A3 A1 A4 A5", L""},
+        {"an empty group", EmptyGroup, 0, L"A0 A2 A3 A4 A5", L"A1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        bar = MakeNavBar(0);
+        a = AddGroup(bar, L"A");
+        for (int i = 0; i < 6; ++i) AddLink(bar, a, L"A" + std::to_wstring(i));
+        TdxNavBarGroup* empty = AddGroup(bar, L"E");
+        TdxNavBarItem* hidden[] = {a->Link(4)->Item(), a->Link(5)->Item()};
+        for (TdxNavBarItem* item : hidden) item->SetVisible(false);
+        a->SetShowAsIconView(c.Where == RightOfTheLastIcon);
+        bar->SetActiveGroup(a);
+        bar->Update();
+        ASSERT_EQ(bar->ViewInfo()->GetGroupViewInfoByGroup(a)->LinkCount(), 4);
+        TPoint target{};
+        const TRect r3 = LinkRect(a->Link(3));
+        switch (c.Where) {
+        case LowerHalfOfA3: target = TPoint{Middle(r3).x, r3.bottom - 2}; break;
+        case BelowEveryLink: target = TPoint{Middle(r3).x, r3.bottom + 20}; break;
+        case UpperHalfOfA0: target = TPoint{Middle(LinkRect(a->Link(0))).x, LinkRect(a->Link(0)).top + 2}; break;
+        case LowerHalfOfA2: target = TPoint{Middle(LinkRect(a->Link(2))).x, LinkRect(a->Link(2)).bottom - 2}; break;
+        case RightOfTheLastIcon: target = TPoint{r3.right - 2, Middle(r3).y}; break;
+        case EmptyGroup: target = CaptionPoint(bar, empty); break;
+        }
+        // A point of A1 that the bar selects it by: its icon in the icon
+        // view, its caption in the list.
+        TdxNavBarLinkViewInfo* a1 = bar->ViewInfo()->GetLinkViewInfoByLink(a->Link(1));
+        ASSERT_NE(a1, nullptr);
+        TPoint start{-1, -1};
+        for (const TRect& r : {a1->CaptionRect, a1->ImageRect, a1->Rect})
+            if (start.x < 0 && bar->ViewInfo()->GetLinkAtSelectedPos(Middle(r)) == a->Link(1)) start = Middle(r);
+        ASSERT_GE(start.x, 0) << Text(a1->Rect) << " " << Text(a1->ImageRect) << " " << Text(a1->CaptionRect);
+        TRealDrag drag;
+        ASSERT_TRUE(drag.Start(bar, start));
+        ASSERT_TRUE(drag.Over(bar, target)) << Text(r3) << " " << target.x << ", " << target.y;
+        EXPECT_EQ(bar->DropTargetGroup(), c.Where == EmptyGroup ? empty : a);
+        EXPECT_EQ(bar->DropTargetIndex(), c.Index);
+        ASSERT_TRUE(drag.Release());
+        for (TdxNavBarItem* item : hidden) item->SetVisible(true);
+        bar->Update();
+        EXPECT_EQ(Captions(a), c.A);
+        EXPECT_EQ(Captions(empty), c.E);
+        // The bar shows them in that order.
+        std::wstring shown;
+        TdxNavBarGroupViewInfo* info = bar->ViewInfo()->GetGroupViewInfoByGroup(a);
+        for (int i = 0; i < info->LinkCount(); ++i)
+            shown += (i ? L" " : L"") + info->Links(i)->Item()->Caption();
+        EXPECT_EQ(shown, c.A);
+        TObject::Free(bar);
     }
 }
 

@@ -5,6 +5,7 @@
 // the cursor is.
 #include "tests/support/inputtest.h"
 
+#include "ui/navbar/model/dxNavBarDragObject.h"
 #include "ui/navbar/views/dxNavBarExplorerViews.h"
 
 #include "ui/foundation/controls/cxControlScrollBars.h"
@@ -401,6 +402,67 @@ TEST_F(ScrollTest, AfterAWheelNotchTheLinkUnderThePointerIsTheHotOne) {
     EXPECT_NE(now, nullptr);
     EXPECT_EQ(bar->HotTrackedLink(), now) << "the link under the pointer after the scroll";
     bar->Free();
+}
+
+// A real notch of the wheel with the pointer still over a link, in view 16
+// (its scroll bar scrolls) and view 0 (the active group's scroll buttons
+// scroll): the link under the pointer afterwards is the hot one; while the
+// bar is designed or a drag is in progress the hot link stays as it was.
+TEST_F(ScrollTest, AfterAWheelNotchTheHotLinkIsTheOneUnderThePointerUnlessDesigningOrDragging) {
+    enum TMode { Plain, Designing, Dragging };
+    const struct {
+        int View;
+        TMode Mode;
+    } cases[] = {{16, Plain}, {16, Designing}, {16, Dragging}, {0, Plain}, {0, Designing}, {0, Dragging}};
+    const char* modeNames[] = {"plain", "designing", "dragging"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("view ") + std::to_string(c.View) + ", " + modeNames[c.Mode]);
+        TdxNavBar* bar = MakeNavBar(c.View, 240);
+        if (c.View == 0) {
+            // One group of links taller than the bar: its scroll buttons show.
+            TdxNavBarGroup* group = AddGroup(bar, L"Links");
+            for (int l = 0; l < 20; ++l) AddLink(bar, group, L"Link " + std::to_wstring(l));
+            bar->SetActiveGroup(group);
+            bar->RequestLayout(lcRebuild);
+            ASSERT_FALSE(bar->ScrollBar()->Visible());
+            ASSERT_FALSE(HasObjectState(bar->ViewInfo()->GetBottomScrollButtonState(), sDisabled));
+        } else {
+            FillBar(bar, 10);
+            ASSERT_TRUE(bar->ScrollBar()->Visible());
+        }
+        if (c.Mode == Designing) bar->SetComponentState(csDesigning);
+        TPoint p{};
+        TdxNavBarItemLink* before = nullptr;
+        for (int y = 60; y < bar->ClientHeight() - 40 && !before; y += 4) {
+            p = TPoint{40, y};
+            before = bar->ViewInfo()->GetLinkAtSelectedPos(p);
+        }
+        ASSERT_NE(before, nullptr);
+        // From outside the bar, so that the pointer's arrival is a move.
+        ASSERT_TRUE(testsupport::MovePointerTo(POINT{0, 0}));
+        ASSERT_TRUE(PointerAt(bar, p));
+        if (c.Mode != Designing) {
+            ASSERT_TRUE(testsupport::PumpUntil([&] { return bar->HotTrackedLink() == before; }));
+        }
+        if (c.Mode == Dragging) SetdxNavBarDragObject(new TdxNavBarDragObject(bar, nullptr, before, nullptr));
+        ASSERT_EQ(bar->IsDragging(), c.Mode == Dragging);
+        TdxNavBarItemLink* hotBefore = bar->HotTrackedLink();
+        const TPoint screen = bar->ClientToScreen(p);
+        PostMessageW(bar->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), MAKELPARAM(screen.x, screen.y));
+        ASSERT_TRUE(testsupport::PumpUntil([&] {
+            bar->Update();
+            return bar->ViewInfo()->GetLinkAtSelectedPos(p) != before;
+        })) << "the notch scrolled";
+        TdxNavBarItemLink* now = bar->ViewInfo()->GetLinkAtSelectedPos(p);
+        ASSERT_NE(now, nullptr);
+        if (c.Mode == Plain) {
+            EXPECT_EQ(bar->HotTrackedLink(), now) << "the link under the pointer after the scroll";
+        } else {
+            EXPECT_EQ(bar->HotTrackedLink(), hotBefore) << "the hot link as before the notch";
+        }
+        if (c.Mode == Dragging) bar->EndInternalDrag();
+        bar->Free();
+    }
 }
 
 TEST_F(ScrollTest, AListUnderThePointerWithItsOwnRangeTakesTheWheel) {
