@@ -268,11 +268,11 @@ TEST_F(NavBarDragTest, TheInsertionIndexAmongHiddenLinksKeepsTheDroppedLinkWhere
         TPoint target{};
         const TRect r3 = LinkRect(a->Link(3));
         switch (c.Where) {
-        case LowerHalfOfA3: target = TPoint{Middle(r3).x, r3.bottom - 2}; break;
-        case BelowEveryLink: target = TPoint{Middle(r3).x, r3.bottom + 20}; break;
-        case UpperHalfOfA0: target = TPoint{Middle(LinkRect(a->Link(0))).x, LinkRect(a->Link(0)).top + 2}; break;
-        case LowerHalfOfA2: target = TPoint{Middle(LinkRect(a->Link(2))).x, LinkRect(a->Link(2)).bottom - 2}; break;
-        case RightOfTheLastIcon: target = TPoint{r3.right - 2, Middle(r3).y}; break;
+        case LowerHalfOfA3: target = TPoint{Centre(r3).x, r3.bottom - 2}; break;
+        case BelowEveryLink: target = TPoint{Centre(r3).x, r3.bottom + 20}; break;
+        case UpperHalfOfA0: target = TPoint{Centre(LinkRect(a->Link(0))).x, LinkRect(a->Link(0)).top + 2}; break;
+        case LowerHalfOfA2: target = TPoint{Centre(LinkRect(a->Link(2))).x, LinkRect(a->Link(2)).bottom - 2}; break;
+        case RightOfTheLastIcon: target = TPoint{r3.right - 2, Centre(r3).y}; break;
         case EmptyGroup: target = CaptionPoint(bar, empty); break;
         }
         // A point of A1 that the bar selects it by: its icon in the icon
@@ -281,7 +281,7 @@ TEST_F(NavBarDragTest, TheInsertionIndexAmongHiddenLinksKeepsTheDroppedLinkWhere
         ASSERT_NE(a1, nullptr);
         TPoint start{-1, -1};
         for (const TRect& r : {a1->CaptionRect, a1->ImageRect, a1->Rect})
-            if (start.x < 0 && bar->ViewInfo()->GetLinkAtSelectedPos(Middle(r)) == a->Link(1)) start = Middle(r);
+            if (start.x < 0 && bar->ViewInfo()->GetLinkAtSelectedPos(Centre(r)) == a->Link(1)) start = Centre(r);
         ASSERT_GE(start.x, 0) << Text(a1->Rect) << " " << Text(a1->ImageRect) << " " << Text(a1->CaptionRect);
         TRealDrag drag;
         ASSERT_TRUE(drag.Start(bar, start));
