@@ -547,6 +547,44 @@ TEST(ToolbarMark, TheViewInfoHoldsTheShownLinksWithoutAPlaceButNotTheirSeparator
     EXPECT_FALSE(viewInfo->FindSeparatorOf(last->Control(), separator));
 }
 
+// A use that changes which links a shortened toolbar shows (a hidden link
+// used, a shown one sent to the end of the recent list) places the links
+// at once: before the rebuild it asks for has run, the link no longer shown
+// keeps no place a hit test finds, and the link now shown has its own.
+TEST(ToolbarMark, AUseThatChangesTheShownLinksPlacesThemAtOnce) {
+    struct Case {
+        const char* name;
+        std::function<void(TdxBarItemLinks*)> use;
+    };
+    const Case cases[] = {
+        {"a hidden link used", [](TdxBarItemLinks* links) { links->GetItem(0)->BringToTopInRecentList(true); }},
+        {"the shown link sent to the end", [](TdxBarItemLinks* links) { links->GetItem(2)->MoveToRecentEnd(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        TdxBarControl* window = TruncatedTransport(f);
+        ASSERT_NE(window, nullptr);
+        TdxBarItemLinks* links = f.transport->ItemLinks();
+        ASSERT_EQ(links->GetVisibleItemCount(), 1);
+        TdxBarItemLink* before = links->GetVisibleItem(0);
+        const TRect old = before->ItemRect();
+        ASSERT_FALSE(IsRectEmpty(&old));
+        c.use(links);
+        ASSERT_EQ(links->GetVisibleItemCount(), 1);
+        TdxBarItemLink* now = links->GetVisibleItem(0);
+        ASSERT_NE(now, before);
+        EXPECT_TRUE(IsRectEmpty(&before->ItemRect()));
+        EXPECT_NE(window->ItemControlAtPoint(Centre(old)), before->Control()) << "the link no longer shown is hit";
+        TCustomdxBarControlViewInfo* viewInfo = window->BarViewInfo();
+        ASSERT_EQ(viewInfo->ControlViewInfoCount(), 1);
+        EXPECT_EQ(viewInfo->ControlViewInfoAt(0)->GetControl(), now->Control());
+        const TRect placed = now->ItemRect();
+        ASSERT_FALSE(IsRectEmpty(&placed));
+        EXPECT_EQ(window->ItemControlAtPoint(Centre(placed)), now->Control());
+    }
+}
+
 TEST(ToolbarMark, TheMarkSelectedByKeyboardNavigationLooksHot) {
     Fixture f;
     ASSERT_TRUE(f.Activate());

@@ -287,6 +287,8 @@ private:
     // Tells the collection that this link (or with allItems every link)
     // changed.
     void LinkChanged(bool allItems);
+    // A use changed which links the bar window shows.
+    void ShownLinksChanged();
     void TellControl(TdxBarUserDefine kind);
     // Copies the bitmap without telling the control.
     void AssignUserGlyph(TBitmap* value);
