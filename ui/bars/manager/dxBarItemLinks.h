@@ -388,6 +388,7 @@ private:
 
 class TdxBarItemLinks : public TCollection {
     AE_CLASS(TdxBarItemLinks, TCollection)
+    AE_CONSTRUCTORS(TdxBarItemLinks, TConstructorArgs<TdxBarManager*, IdxBarLinksOwner*>)
 public:
     TdxBarItemLinks(TdxBarManager* manager, IdxBarLinksOwner* linksOwner);
     ~TdxBarItemLinks() override;
@@ -577,6 +578,7 @@ public:
 // The links of a menu window.
 class TdxBarSubMenuControlItemLinks : public TdxBarItemLinks {
     AE_CLASS(TdxBarSubMenuControlItemLinks, TdxBarItemLinks)
+    AE_CONSTRUCTORS(TdxBarSubMenuControlItemLinks, TConstructorArgs<TdxBarManager*, IdxBarLinksOwner*>)
 public:
     using TdxBarItemLinks::TdxBarItemLinks;
     bool IsMenuLinks() override { return true; }
