@@ -17,6 +17,7 @@
 #include "../support/dibprobe.h"
 #include "../support/handlescheck.h"
 #include "../support/realinput.h"
+#include "../support/screenpixels.h"
 #include "platform/controls/forms.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/rtl/shortcuts.h"
@@ -722,6 +723,27 @@ TEST(ToolbarLife, APictureOfTheFormIsSavedForReview) {
     RedrawWindow(f.form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
     EXPECT_TRUE(PumpApplicationUntilIdle());
     EXPECT_TRUE(SaveScreenPicture(f.form->BoundsRect(), L"bars_toolbars_test-form.bmp"));
+    // What the picture shows: each toolbar's first caption in the text
+    // colour, and the etched line before the Effects toolbar's second link.
+    for (TdxBar* bar : {f.menu, f.large, f.effects, f.transport}) {
+        SCOPED_TRACE(std::wstring(bar->Caption()));
+        TdxBarControl* window = Window(bar);
+        ASSERT_NE(window, nullptr);
+        const TRect link = f.LinkRect(bar, 0);
+        const TPoint topLeft = window->ClientToScreen(TPoint{link.left, link.top});
+        const RECT onScreen{topLeft.x, topLeft.y, topLeft.x + link.right - link.left, topLeft.y + link.bottom - link.top};
+        int text = 0;
+        for (COLORREF c : testsupport::ScreenPixels(onScreen)) text += c == GetSysColor(COLOR_BTNTEXT) ? 1 : 0;
+        EXPECT_GT(text, 0) << "no caption drawn";
+    }
+    TdxBarControl* effects = Window(f.effects);
+    const TRect second = f.LinkRect(f.effects, 1);
+    const int lineX = second.left - effects->GetSeparatorSize() + f.manager->DefaultPainter()->GetEtchedStripMargin();
+    const TPoint line = effects->ClientToScreen(TPoint{lineX, (second.top + second.bottom) / 2});
+    const std::vector<COLORREF> etched = testsupport::ScreenPixels(RECT{line.x, line.y, line.x + 2, line.y + 1});
+    ASSERT_EQ(etched.size(), 2u);
+    EXPECT_EQ(etched[0], GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(etched[1], GetSysColor(COLOR_BTNHIGHLIGHT));
 }
 
 // ---------------------------------------------------------------------------
