@@ -317,7 +317,9 @@ TEST(StylePainters, Office11ExpandButtonShowsTheExpandBitmapCentred) {
     TBitmap* bitmap = Office11SubmenuExpandBitmap();
     ASSERT_NE(nullptr, bitmap);
     ASSERT_FALSE(bitmap->Empty());
-    constexpr int W = 60, H = 20;
+    // A collapsed menu's mark: the bitmap's height with a pixel above and
+    // below (the menu tests check that a menu's mark has it).
+    const int W = 60, H = bitmap->Height() + 2;
     TDib dib(W, H);
     FillDib(dib, RGB(255, 0, 255));
     f.Painter()->SubMenuDrawMoreButtonArrows(nullptr, dib.DC(), TRect{0, 0, W, H}, false);
