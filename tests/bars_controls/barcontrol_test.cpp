@@ -356,10 +356,8 @@ TEST(BarControl, TheSystemDropShadowSettingOffMeansNoShadowWhateverThePainterSay
         TSystemFactsScope facts;
         facts.SetSystemParameter(SPI_GETDROPSHADOW, BoolBytes(on));
         dxSystemInfo()->RefreshParameter(SPI_SETDROPSHADOW);
-        EXPECT_EQ(bar->HasShadow(), on && TdxCustomShadowWindow::IsSystemDropShadowOn()) << "setting " << on;
-        if (!on) {
-            EXPECT_FALSE(bar->HasShadow());
-        }
+        ASSERT_EQ(TdxCustomShadowWindow::IsSystemDropShadowOn(), on) << "the setting read is the one given";
+        EXPECT_EQ(bar->HasShadow(), on) << "setting " << on;
     }
     dxSystemInfo()->RefreshParameter(SPI_SETDROPSHADOW);
     bar->SetOwnPainter(nullptr);

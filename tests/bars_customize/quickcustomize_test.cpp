@@ -16,6 +16,7 @@
 #include "../support/dibprobe.h"
 #include "../support/handlescheck.h"
 #include "../support/realinput.h"
+#include "../support/screenpixels.h"
 #include "platform/controls/forms.h"
 #include "platform/controls/testseams.h"
 #include "platform/rtl/classes.h"
@@ -561,6 +562,25 @@ TEST(QuickCustomization, APictureOfThePopupAndItsMenuIsSavedForReview) {
         UnionRect(&bounds, &bounds, &r);
     }
     EXPECT_TRUE(SaveScreenPicture(bounds, L"bars_quickcustomize_test-popup.bmp"));
+    // What the picture shows: every row of the popup and of its menu drawn
+    // (more than one colour in it), the rows of the menu in their own
+    // window.
+    for (TCustomdxBarControl* window : {static_cast<TCustomdxBarControl*>(popup), static_cast<TCustomdxBarControl*>(menu)}) {
+        TdxBarItemLinks* links = window->ItemLinks();
+        ASSERT_GT(links->GetVisibleItemCount(), 0);
+        for (int i = 0; i < links->GetVisibleItemCount(); ++i) {
+            TdxBarItemControl* control = links->GetVisibleItem(i)->Control();
+            ASSERT_NE(control, nullptr);
+            TRect r{};
+            window->GetItemScreenRect(control, r);
+            SCOPED_TRACE(testing::Message() << "row " << i);
+            ASSERT_FALSE(IsRectEmpty(&r));
+            const std::vector<COLORREF> pixels = testsupport::ScreenPixels(RECT{r.left, r.top, r.right, r.bottom});
+            ASSERT_FALSE(pixels.empty());
+            const bool drawn = std::any_of(pixels.begin(), pixels.end(), [&](COLORREF c) { return c != pixels.front(); });
+            EXPECT_TRUE(drawn) << "a row of one colour";
+        }
+    }
 }
 
 }  // namespace quickcustomize_test

@@ -11,6 +11,7 @@
 #include "platform/rtl/stringlist.h"
 #include "ui/bars/core/dxBarDropDownGeometry.h"
 #include "ui/bars/core/dxBarItemRegistry.h"
+#include "ui/bars/manager/dxBarButtonControls.h"
 #include "ui/bars/manager/dxBarButtons.h"
 #include "ui/bars/manager/dxBarManager.h"
 #include "ui/bars/manager/dxBarEditControls.h"
@@ -216,9 +217,17 @@ TEST(EditItem, EditsHaveTwoStyleSlotsAndAreRegisteredWithTheirControls) {
         EXPECT_EQ(dxBarItemList()->FindControlClass(itemClass), controlClass) << itemClass->ClassName();
     }
     EXPECT_FALSE(edit->CanClick());
-    // On a rotated toolbar an edit is shown as a button.
-    EXPECT_EQ(edit->GetItemControlClass(true), dxBarItemList()->FindControlClass(TdxBarButton::StaticClass()));
-    EXPECT_NE(edit->GetItemControlClass(true), nullptr);
+    // On a rotated toolbar an edit is shown as a plain button, also while
+    // the registry holds no button (the record comes back at the end).
+    EXPECT_EQ(edit->GetItemControlClass(true), TdxBarButtonControl::StaticClass());
+    dxBarUnregisterItem(TdxBarButton::StaticClass());
+    {
+        const TScopeGuard reRegister(
+            [] { dxBarRegisterItem(TdxBarButton::StaticClass(), TdxBarButtonControl::StaticClass(), true); });
+        ASSERT_EQ(dxBarItemList()->FindControlClass(TdxBarButton::StaticClass()), nullptr);
+        EXPECT_EQ(edit->GetItemControlClass(true), TdxBarButtonControl::StaticClass());
+    }
+    EXPECT_EQ(dxBarItemList()->FindControlClass(TdxBarButton::StaticClass()), TdxBarButtonControl::StaticClass());
 }
 
 TEST(ComboDropDown, TheApplicationsWindowIsPlacedShownWithoutActivationAndHiddenAgain) {

@@ -351,6 +351,64 @@ TEST(PopupMenuComponent, ShowsEveryEntryUnlessItUsesRecentItems) {
 
 namespace {
 
+class TOwnMenuLinks : public TdxBarSubMenuControlItemLinks {
+    AE_CLASS(TOwnMenuLinks, TdxBarSubMenuControlItemLinks)
+    AE_CONSTRUCTORS(TOwnMenuLinks, TConstructorArgs<TdxBarManager*, IdxBarLinksOwner*>)
+public:
+    using TdxBarSubMenuControlItemLinks::TdxBarSubMenuControlItemLinks;
+};
+
+class TOwnMenuWindow : public TdxBarSubMenuControl {
+    AE_CLASS(TOwnMenuWindow, TdxBarSubMenuControl)
+public:
+    explicit TOwnMenuWindow(TComponent* owner) : TdxBarSubMenuControl(owner) {}
+};
+
+// A popup menu that names its own classes of links and window.
+class TOwnClassesPopupMenu : public TdxBarPopupMenu {
+    AE_CLASS(TOwnClassesPopupMenu, TdxBarPopupMenu)
+public:
+    explicit TOwnClassesPopupMenu(TComponent* owner) : TdxBarPopupMenu(owner) {}
+    TClass GetSubMenuControlClass() const override { return TOwnMenuWindow::StaticClass(); }
+    TClass GetItemLinksClass() const override { return TOwnMenuLinks::StaticClass(); }
+};
+
+}  // namespace
+
+// The links and the menu window are of the classes the popup menu names, a
+// descendant's too, and its links keep a popup menu's settings (no recent
+// list, the manager).
+TEST(PopupMenuComponent, TheLinksAndTheMenuWindowAreOfTheClassesTheMenuNames) {
+    PopupFixture f;
+    auto* own = new TOwnClassesPopupMenu(f.form.get());
+    own->ItemLinks()->AddItem(f.NewItem(L"&Own"));
+    struct Case {
+        const char* name;
+        TdxBarPopupMenu* menu;
+        TClass links;
+        TClass window;
+    };
+    const Case cases[] = {
+        {"the popup menu", f.popup, TdxBarSubMenuControlItemLinks::StaticClass(), TdxBarSubMenuControl::StaticClass()},
+        {"a descendant", own, TOwnMenuLinks::StaticClass(), TOwnMenuWindow::StaticClass()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TdxBarItemLinks* links = c.menu->ItemLinks();
+        EXPECT_EQ(links->ClassType(), c.links);
+        EXPECT_EQ(links->BarManager(), f.manager);
+        EXPECT_FALSE(c.menu->UseRecentItems());
+        links->CreateBarControl();
+        TCustomdxBarControl* window = links->BarControl();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->ClassType(), c.window);
+        EXPECT_EQ(window->ItemLinks(), links);
+        links->FreeBarControl();
+    }
+}
+
+namespace {
+
 // A form designer that counts the changes it hears of.
 class TCountingDesigner : public IcxRootDesigner {
 public:

@@ -219,17 +219,16 @@ TEST(Manager, JoinsTheManagerListForItsLifetime) {
 // Style and painter
 // ---------------------------------------------------------------------------
 
-TEST(Manager, ChoosesTheStyleAndPainterItPaintsWith) {
-    FormWithManager f;
-    TdxBarManager& m = *f.manager;
-    const struct {
-        TdxBarManagerStyle style;
-        TcxLookAndFeelKind kind;
-        bool native, themes;
-        TdxBarManagerStyle effective;
-        TdxBarPaintStyle paint;
-        const wchar_t* painter;
-    } cases[] = {
+struct StyleCase {
+    TdxBarManagerStyle style;
+    TcxLookAndFeelKind kind;
+    bool native, themes;
+    TdxBarManagerStyle effective;
+    TdxBarPaintStyle paint;
+    const wchar_t* painter;
+};
+
+const StyleCase kStyleCases[] = {
         {bmsStandard, lfFlat, false, true, bmsStandard, bpsStandard, L"TdxBarStandardPainter"},
         {bmsEnhanced, lfFlat, false, true, bmsEnhanced, bpsEnhanced, L"TdxBarEnhancedPainter"},
         {bmsFlat, lfFlat, false, true, bmsFlat, bpsFlat, L"TdxBarFlatPainter"},
@@ -242,13 +241,19 @@ TEST(Manager, ChoosesTheStyleAndPainterItPaintsWith) {
         {bmsUseLookAndFeel, lfOffice11, false, true, bmsOffice11, bpsOffice11, L"TdxBarOffice11Painter"},
         {bmsUseLookAndFeel, lfFlat, true, true, bmsXP, bpsXP, L"TdxBarXPPainter"},
         {bmsUseLookAndFeel, lfUltraFlat, true, false, bmsFlat, bpsFlat, L"TdxBarFlatPainter"},
-    };
-    for (const auto& c : cases) {
+};
+
+// The rows that ask for visual styles (themes) or for none.
+void CheckStyleRows(bool themes) {
+    FormWithManager f;
+    TdxBarManager& m = *f.manager;
+    for (const StyleCase& c : kStyleCases) {
+        if (c.themes != themes) continue;
         SCOPED_TRACE(testing::Message() << "style " << c.style << " kind " << int(c.kind) << " native " << c.native
                                         << " themes " << c.themes);
         TSystemFactsScope facts;
         facts.SetThemesEnabled(c.themes);
-        if (c.themes && !AreThemesUsable()) continue;  // no visual styles to be had here
+        ASSERT_EQ(AreThemesUsable(), c.themes);
         m.LookAndFeel()->SetKind(c.kind);
         m.LookAndFeel()->SetNativeStyle(c.native);
         m.SetStyle(c.style);
@@ -260,6 +265,17 @@ TEST(Manager, ChoosesTheStyleAndPainterItPaintsWith) {
         EXPECT_EQ(painterClass ? painterClass->ClassName() : std::wstring(), c.painter);
         EXPECT_EQ(m.SupportsRecentItems(), c.effective != bmsStandard);
     }
+}
+
+TEST(Manager, ChoosesTheStyleAndPainterItPaintsWithoutVisualStyles) { CheckStyleRows(false); }
+
+TEST(Manager, ChoosesTheStyleAndPainterItPaintsWithVisualStyles) {
+    {
+        TSystemFactsScope facts;
+        facts.SetThemesEnabled(true);
+        if (!AreThemesUsable()) GTEST_SKIP() << "no visual styles to be had here: the rows that need them are not run";
+    }
+    CheckStyleRows(true);
 }
 
 // ---------------------------------------------------------------------------

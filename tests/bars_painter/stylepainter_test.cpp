@@ -23,6 +23,7 @@
 #include "ui/bars/manager/dxBarButtonControls.h"
 #include "ui/bars/manager/dxBarInternalMenus.h"
 #include "ui/bars/manager/dxBarSubMenuControl.h"
+#include "ui/bars/manager/dxBars.h"
 #include "ui/foundation/graphics/cxCanvas.h"
 #include "ui/foundation/graphics/dxOffice11.h"
 #include "ui/foundation/popups/dxShadowWindow.h"
@@ -58,11 +59,9 @@ TEST(StylePainters, MeasuresAndDecisionsReadThroughTheirSlots) {
     fl->AdjustMenuItemWidth(flatWidth);
     o->AdjustMenuItemHeight(menuHeight);
     o->AdjustMenuItemWidth(menuWidth);
-    TRect flatContent{0, 0, 100, 100}, o11Content{0, 0, 100, 100}, docked{}, floating{}, flatEdit{}, captionMargins{};
+    TRect flatContent{0, 0, 100, 100}, o11Content{0, 0, 100, 100}, flatEdit{}, captionMargins{};
     fl->SubMenuAdjustClientRect(nullptr, flatContent);
     o->SubMenuAdjustClientRect(nullptr, o11Content);
-    o->GetDockedBorderRect(nullptr, dsTop, docked);
-    o->GetFloatingBorderRect(nullptr, floating);
     fl->GetEditBorderOffsets(0, flatEdit);
     fl->GetEditCaptionMenuMargins(1, captionMargins, nullptr);
     TdxBarItemControlDrawParams menuParams(nullptr), toolbarParams(nullptr);
@@ -120,7 +119,6 @@ TEST(StylePainters, MeasuresAndDecisionsReadThroughTheirSlots) {
         {"Office11 115", o->UsesThemedBackground(), 0},
         {"Office11 own background", o->DrawsOwnBackground(), 1},
         {"Office11 129 combo arrow width", o->CalcComboArrowWidth(nullptr, 40), 13},
-        {"Office11 137 answers 139", floating.left * 1000 + floating.top, docked.left * 1000 + docked.top},
         {"Office11 138 floating border width", o->GetFloatingBorderWidth(), 2},
         {"Office11 189 icon area as flat", menuHeight, 12},
         {"Office11 207 edit frame on select only", o->SubMenuShowsNonRecentBand(nullptr), 1},
@@ -279,12 +277,49 @@ TEST(StylePainters, Office11MenuWindowFrameIconColumnAndBackground) {
     menu->CloseUp(dxBarCloseUpWithoutChoice);
 }
 
+// Office11 leaves no border along a main menu bar's length, a floating one
+// counting as across; any other bar has 2 on every side.
+TEST(StylePainters, Office11BorderRectsOfAMainMenuBarAndOfAToolbar) {
+    StyleFixture f(bmsOffice11);
+    TdxBarPainter* o = f.Painter();
+    TdxBar* toolbar = f.manager->Bars()->AddBar();
+    TdxBar* mainMenu = f.manager->Bars()->AddBar();
+    mainMenu->SetIsMainMenu(true);
+    ASSERT_TRUE(mainMenu->IsMainMenu());
+    struct Case {
+        const char* what;
+        TdxBar* bar;
+        TdxBarDockingStyle style;
+        TRect expected;
+    };
+    const Case cases[] = {
+        {"toolbar floating", toolbar, dsNone, TRect{2, 2, 2, 2}},
+        {"toolbar at the top", toolbar, dsTop, TRect{2, 2, 2, 2}},
+        {"toolbar at the left", toolbar, dsLeft, TRect{2, 2, 2, 2}},
+        {"main menu floating", mainMenu, dsNone, TRect{2, 0, 2, 0}},
+        {"main menu at the top", mainMenu, dsTop, TRect{0, 2, 0, 2}},
+        {"main menu at the bottom", mainMenu, dsBottom, TRect{0, 2, 0, 2}},
+        {"main menu at the right", mainMenu, dsRight, TRect{2, 0, 2, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TRect r{};
+        if (c.style == dsNone)
+            o->GetFloatingBorderRect(c.bar, r);
+        else
+            o->GetDockedBorderRect(c.bar, c.style, r);
+        EXPECT_TRUE(EqualRect(&r, &c.expected)) << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+    }
+}
+
 TEST(StylePainters, Office11ExpandButtonShowsTheExpandBitmapCentred) {
     StyleFixture f(bmsOffice11);
     TBitmap* bitmap = Office11SubmenuExpandBitmap();
     ASSERT_NE(nullptr, bitmap);
     ASSERT_FALSE(bitmap->Empty());
-    constexpr int W = 60, H = 20;
+    // A collapsed menu's mark: the bitmap's height with a pixel above and
+    // below (the menu tests check that a menu's mark has it).
+    const int W = 60, H = bitmap->Height() + 2;
     TDib dib(W, H);
     FillDib(dib, RGB(255, 0, 255));
     f.Painter()->SubMenuDrawMoreButtonArrows(nullptr, dib.DC(), TRect{0, 0, W, H}, false);

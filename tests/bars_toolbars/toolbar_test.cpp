@@ -17,6 +17,7 @@
 #include "../support/dibprobe.h"
 #include "../support/handlescheck.h"
 #include "../support/realinput.h"
+#include "../support/screenpixels.h"
 #include "platform/controls/forms.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/rtl/shortcuts.h"
@@ -547,6 +548,44 @@ TEST(ToolbarMark, TheViewInfoHoldsTheShownLinksWithoutAPlaceButNotTheirSeparator
     EXPECT_FALSE(viewInfo->FindSeparatorOf(last->Control(), separator));
 }
 
+// A use that changes which links a shortened toolbar shows (a hidden link
+// used, a shown one sent to the end of the recent list) places the links
+// at once: before the rebuild it asks for has run, the link no longer shown
+// keeps no place a hit test finds, and the link now shown has its own.
+TEST(ToolbarMark, AUseThatChangesTheShownLinksPlacesThemAtOnce) {
+    struct Case {
+        const char* name;
+        std::function<void(TdxBarItemLinks*)> use;
+    };
+    const Case cases[] = {
+        {"a hidden link used", [](TdxBarItemLinks* links) { links->GetItem(0)->BringToTopInRecentList(true); }},
+        {"the shown link sent to the end", [](TdxBarItemLinks* links) { links->GetItem(2)->MoveToRecentEnd(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        TdxBarControl* window = TruncatedTransport(f);
+        ASSERT_NE(window, nullptr);
+        TdxBarItemLinks* links = f.transport->ItemLinks();
+        ASSERT_EQ(links->GetVisibleItemCount(), 1);
+        TdxBarItemLink* before = links->GetVisibleItem(0);
+        const TRect old = before->ItemRect();
+        ASSERT_FALSE(IsRectEmpty(&old));
+        c.use(links);
+        ASSERT_EQ(links->GetVisibleItemCount(), 1);
+        TdxBarItemLink* now = links->GetVisibleItem(0);
+        ASSERT_NE(now, before);
+        EXPECT_TRUE(IsRectEmpty(&before->ItemRect()));
+        EXPECT_NE(window->ItemControlAtPoint(Centre(old)), before->Control()) << "the link no longer shown is hit";
+        TCustomdxBarControlViewInfo* viewInfo = window->BarViewInfo();
+        ASSERT_EQ(viewInfo->ControlViewInfoCount(), 1);
+        EXPECT_EQ(viewInfo->ControlViewInfoAt(0)->GetControl(), now->Control());
+        const TRect placed = now->ItemRect();
+        ASSERT_FALSE(IsRectEmpty(&placed));
+        EXPECT_EQ(window->ItemControlAtPoint(Centre(placed)), now->Control());
+    }
+}
+
 TEST(ToolbarMark, TheMarkSelectedByKeyboardNavigationLooksHot) {
     Fixture f;
     ASSERT_TRUE(f.Activate());
@@ -684,6 +723,27 @@ TEST(ToolbarLife, APictureOfTheFormIsSavedForReview) {
     RedrawWindow(f.form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
     EXPECT_TRUE(PumpApplicationUntilIdle());
     EXPECT_TRUE(SaveScreenPicture(f.form->BoundsRect(), L"bars_toolbars_test-form.bmp"));
+    // What the picture shows: each toolbar's first caption in the text
+    // colour, and the etched line before the Effects toolbar's second link.
+    for (TdxBar* bar : {f.menu, f.large, f.effects, f.transport}) {
+        SCOPED_TRACE(std::wstring(bar->Caption()));
+        TdxBarControl* window = Window(bar);
+        ASSERT_NE(window, nullptr);
+        const TRect link = f.LinkRect(bar, 0);
+        const TPoint topLeft = window->ClientToScreen(TPoint{link.left, link.top});
+        const RECT onScreen{topLeft.x, topLeft.y, topLeft.x + link.right - link.left, topLeft.y + link.bottom - link.top};
+        int text = 0;
+        for (COLORREF c : testsupport::ScreenPixels(onScreen)) text += c == GetSysColor(COLOR_BTNTEXT) ? 1 : 0;
+        EXPECT_GT(text, 0) << "no caption drawn";
+    }
+    TdxBarControl* effects = Window(f.effects);
+    const TRect second = f.LinkRect(f.effects, 1);
+    const int lineX = second.left - effects->GetSeparatorSize() + f.manager->DefaultPainter()->GetEtchedStripMargin();
+    const TPoint line = effects->ClientToScreen(TPoint{lineX, (second.top + second.bottom) / 2});
+    const std::vector<COLORREF> etched = testsupport::ScreenPixels(RECT{line.x, line.y, line.x + 2, line.y + 1});
+    ASSERT_EQ(etched.size(), 2u);
+    EXPECT_EQ(etched[0], GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(etched[1], GetSysColor(COLOR_BTNHIGHLIGHT));
 }
 
 // ---------------------------------------------------------------------------

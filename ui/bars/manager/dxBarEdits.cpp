@@ -7,6 +7,7 @@
 #include "platform/rtl/sysutils.h"
 #include "ui/bars/core/dxBarItemRegistry.h"
 #include "ui/bars/core/dxBarStoredValues.h"
+#include "ui/bars/manager/dxBarButtonControls.h"
 #include "ui/bars/manager/dxBarButtons.h"
 #include "ui/bars/manager/dxBarItemControl.h"
 #include "ui/bars/manager/dxBarItemLinks.h"
@@ -76,9 +77,10 @@ void TdxBarWindowItem::SetCurrentText(const std::wstring& value) {
 }
 
 TClass TdxBarWindowItem::GetItemControlClass(bool rotated) {
+    // A rotated toolbar shows a window item as a plain button, whatever the
+    // registry holds.
     if (!rotated) return TdxBarItem::GetItemControlClass(rotated);
-    TdxBarItemList* list = dxBarItemList();
-    return list ? list->FindControlClass(TdxBarButton::StaticClass()) : nullptr;
+    return TdxBarButtonControl::StaticClass();
 }
 
 TdxBarItemLink* TdxBarWindowItem::GetFocusedItemLink() {

@@ -543,8 +543,7 @@ void TdxBarItemLink::BringToTopInRecentList(bool incUseCount) {
     const int shownIndex = GetVisibleIndex();
     MarkUsed(incUseCount);
     if (GetFullIndex() < 0) return;
-    if (shownIndex < 0)
-        if (TCustomdxBarControl* bar = GetBarControl()) bar->RequestAsyncRebuild();
+    if (shownIndex < 0) ShownLinksChanged();
     BringOpenerToTop(incUseCount);
 }
 
@@ -570,8 +569,17 @@ void TdxBarItemLink::MoveToRecentEnd() {
     if (!links) return;
     const bool shown = GetVisibleIndex() >= 0;
     links->MoveInRecent(this, links->GetRecentItemsCount() - 1);
-    if (shown)
-        if (TCustomdxBarControl* bar = GetBarControl()) bar->RequestAsyncRebuild();
+    if (shown) ShownLinksChanged();
+}
+
+// The window places the links it now shows at once, so that none it no
+// longer shows keeps a place a hit test can reach until the rebuild it asks
+// for has sized it.
+void TdxBarItemLink::ShownLinksChanged() {
+    TCustomdxBarControl* bar = GetBarControl();
+    if (!bar) return;
+    if (bar->HandleAllocated()) bar->CalcViewInfo();
+    bar->RequestAsyncRebuild();
 }
 
 void TdxBarItemLink::SaveRecentIndex() { savedRecentIndex_ = GetRecentPosition(); }

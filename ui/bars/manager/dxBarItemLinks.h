@@ -287,6 +287,8 @@ private:
     // Tells the collection that this link (or with allItems every link)
     // changed.
     void LinkChanged(bool allItems);
+    // A use changed which links the bar window shows.
+    void ShownLinksChanged();
     void TellControl(TdxBarUserDefine kind);
     // Copies the bitmap without telling the control.
     void AssignUserGlyph(TBitmap* value);
@@ -386,6 +388,7 @@ private:
 
 class TdxBarItemLinks : public TCollection {
     AE_CLASS(TdxBarItemLinks, TCollection)
+    AE_CONSTRUCTORS(TdxBarItemLinks, TConstructorArgs<TdxBarManager*, IdxBarLinksOwner*>)
 public:
     TdxBarItemLinks(TdxBarManager* manager, IdxBarLinksOwner* linksOwner);
     ~TdxBarItemLinks() override;
@@ -575,6 +578,7 @@ public:
 // The links of a menu window.
 class TdxBarSubMenuControlItemLinks : public TdxBarItemLinks {
     AE_CLASS(TdxBarSubMenuControlItemLinks, TdxBarItemLinks)
+    AE_CONSTRUCTORS(TdxBarSubMenuControlItemLinks, TConstructorArgs<TdxBarManager*, IdxBarLinksOwner*>)
 public:
     using TdxBarItemLinks::TdxBarItemLinks;
     bool IsMenuLinks() override { return true; }

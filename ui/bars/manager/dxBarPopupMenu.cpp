@@ -47,7 +47,6 @@ bool FocusInActiveChain() {
 TdxBarCustomPopupComponent::TdxBarCustomPopupComponent(TComponent* owner) : TdxBarComponent(owner) {
     TdxBarManager* manager = FindPopupManager(owner);
     TdxBarComponent::SetBarManager(manager);
-    itemLinks_.reset(new TdxBarSubMenuControlItemLinks(manager, &linksOwner_));
 }
 
 TdxBarCustomPopupComponent::~TdxBarCustomPopupComponent() {
@@ -74,11 +73,24 @@ bool TdxBarCustomPopupComponent::CanContainItem(TdxBarItem* item, std::wstring& 
     return true;
 }
 
+TdxBarItemLinks* TdxBarCustomPopupComponent::ItemLinks() const {
+    if (!itemLinks_) {
+        auto* self = const_cast<TdxBarCustomPopupComponent*>(this);
+        itemLinks_.reset(GetItemLinksClass()->New<TdxBarItemLinks, TdxBarManager*, IdxBarLinksOwner*>(
+            self->BarManager(), &self->linksOwner_));
+        itemLinks_->SetUseRecentItems(linksUseRecentItems_);
+    }
+    return itemLinks_.get();
+}
+
+TClass TdxBarCustomPopupComponent::GetSubMenuControlClass() const { return TdxBarSubMenuControl::StaticClass(); }
+TClass TdxBarCustomPopupComponent::GetItemLinksClass() const { return TdxBarSubMenuControlItemLinks::StaticClass(); }
+
 TCustomdxBarControl* TdxBarCustomPopupComponent::CreateSubMenuControl() {
     TdxBarManager* manager = BarManager();
     if (!manager) return nullptr;
-    auto* menu = TCustomdxBarControl::Make<TdxBarSubMenuControl>(manager);
-    menu->SetItemLinks(itemLinks_.get());
+    auto* menu = static_cast<TCustomdxBarControl*>(GetSubMenuControlClass()->CreateComponent(manager));
+    menu->SetItemLinks(ItemLinks());
     return menu;
 }
 
@@ -91,7 +103,7 @@ void TdxBarCustomPopupComponent::Loaded() {
     const TScopeGuard unlock([controller] {
         if (controller) controller->UnlockDesignerModified();
     });
-    itemLinks_->Loaded();
+    ItemLinks()->Loaded();
 }
 
 void NotifyBarDesignerModified(TComponent* component) {
@@ -139,7 +151,7 @@ void TdxBarCustomPopupMenuComponent::SetBarManager(TdxBarManager* value) {
     if (!value || value == old) return;
     if (old && old->PopupMenus()) old->PopupMenus()->Extract(this);
     TdxBarCustomPopupComponent::SetBarManager(value);
-    itemLinks_->SetBarManager(value);
+    ItemLinks()->SetBarManager(value);
     value->PopupMenus()->Add(this);
 }
 
@@ -163,7 +175,7 @@ void TdxBarCustomPopupMenuComponent::FontChanged() {
 
 bool TdxBarCustomPopupMenuComponent::IsShortCut(const TMessage& message) {
     const TShortCut shortCut = ShortCutOfKeyMessage(message);
-    return shortCut != 0 && itemLinks_->IsShortCut(shortCut);
+    return shortCut != 0 && ItemLinks()->IsShortCut(shortCut);
 }
 
 // ---------------------------------------------------------------------------
@@ -173,6 +185,13 @@ bool TdxBarCustomPopupMenuComponent::IsShortCut(const TMessage& message) {
 TdxBarCustomPopupMenu::TdxBarCustomPopupMenu(TComponent* owner)
     : TdxBarCustomPopupMenuComponent(owner), backgroundBitmap_(new TBitmap()), editFont_(new TFont()) {
     editFont_->Assign(BarManager()->EditFont());
+}
+
+void TdxBarCustomPopupMenu::SetUseRecentItems(bool value) {
+    if (itemLinks_)
+        itemLinks_->SetUseRecentItems(value);
+    else
+        linksUseRecentItems_ = value;
 }
 
 TdxBarCustomPopupMenu::~TdxBarCustomPopupMenu() {
@@ -186,7 +205,7 @@ TdxBarCustomPopupMenu::~TdxBarCustomPopupMenu() {
 void TdxBarCustomPopupMenu::SetBackgroundBitmap(TBitmap* value) { backgroundBitmap_->Assign(value); }
 
 TdxBarSubMenuControl* TdxBarCustomPopupMenu::GetSubMenuControl() const {
-    return dynamic_cast<TdxBarSubMenuControl*>(itemLinks_->BarControl());
+    return dynamic_cast<TdxBarSubMenuControl*>(ItemLinks()->BarControl());
 }
 
 void TdxBarCustomPopupMenu::FontChanged() {
@@ -195,7 +214,7 @@ void TdxBarCustomPopupMenu::FontChanged() {
 }
 
 void TdxBarCustomPopupMenu::Popup(int x, int y) {
-    if (itemLinks_->BarControl()) return;
+    if (ItemLinks()->BarControl()) return;
     TdxBarManager* manager = BarManager();
     dxBarCancelActiveFormMode();
     if (!manager->IsCustomizing()) {
@@ -210,7 +229,7 @@ void TdxBarCustomPopupMenu::Popup(int x, int y) {
     if (!ownerControl_ && !ownerItemControl_ && dxBarIsBarControlAlive(dxBarActiveControl) && !FocusInActiveChain())
         dxBarActiveControl->CloseUp(dxBarCloseUpWithoutChoice);
 
-    itemLinks_->CreateBarControl();
+    ItemLinks()->CreateBarControl();
     TdxBarSubMenuControl* menu = GetSubMenuControl();
     if (!menu) return;
     menu->SetBounds(x, y, menu->Width(), menu->Height());

@@ -44,8 +44,10 @@ public:
 
     bool GetInterface(const TGUID& iid, void*& obj) override;
 
-    TdxBarItemLinks* ItemLinks() const { return itemLinks_.get(); }
-    void SetItemLinks(TdxBarItemLinks* value) { itemLinks_->Assign(value); }
+    // Made at the first use, of the class GetItemLinksClass answers, so
+    // that a descendant's answer counts.
+    TdxBarItemLinks* ItemLinks() const;
+    void SetItemLinks(TdxBarItemLinks* value) { ItemLinks()->Assign(value); }
 
     // Whether item may stand in the component's links: the item's placement
     // rule for menus, and no menu whose links lead back to this one ("You
@@ -53,7 +55,12 @@ public:
     bool CanContainItem(TdxBarItem* item, std::wstring& errorText);
 
     // --- Introduced virtual operations, in slot order ---
-    // The menu window that shows the links, made on the manager.
+    // The class of the menu window that shows the links.
+    virtual TClass GetSubMenuControlClass() const;
+    // The class of the links.
+    virtual TClass GetItemLinksClass() const;
+    // The menu window that shows the links, of GetSubMenuControlClass, made
+    // on the manager.
     virtual TCustomdxBarControl* CreateSubMenuControl();
 
     // The links finish loading inside the bar design controller's lock.
@@ -72,7 +79,7 @@ protected:
             return popup_->CanContainItem(item, errorText);
         }
         TCustomdxBarControl* CreateBarControl() override { return popup_->CreateSubMenuControl(); }
-        TCustomImageList* GetImages() override { return popup_->itemLinks_->Images(); }
+        TCustomImageList* GetImages() override { return popup_->ItemLinks()->Images(); }
         TObject* GetInstance() override { return popup_; }
         TdxBarItemLinks* GetItemLinks() override { return popup_->ItemLinks(); }
 
@@ -81,7 +88,9 @@ protected:
     };
 
     TLinksOwner linksOwner_{this};
-    TObjectPtr<TdxBarItemLinks> itemLinks_;
+    mutable TObjectPtr<TdxBarItemLinks> itemLinks_;
+    // Whether the links keep a recent list, set on them when they are made.
+    bool linksUseRecentItems_ = true;
 };
 
 // Tells the designer of the component's form that the design changed: only
@@ -155,12 +164,13 @@ public:
     TFont* EditFont() const { return editFont_.get(); }
     TPopupAlignment PopupAlignment() const { return popupAlignment_; }
     void SetPopupAlignment(TPopupAlignment value) { popupAlignment_ = value; }
-    TCustomImageList* Images() const { return itemLinks_->Images(); }
-    void SetImages(TCustomImageList* value) { itemLinks_->SetImages(value); }
-    TdxBarItemOptions* ItemOptions() const { return itemLinks_->ItemOptions(); }
-    void SetItemOptions(TdxBarItemOptions* value) { itemLinks_->SetItemOptions(value); }
-    bool UseRecentItems() const { return itemLinks_->UseRecentItems(); }
-    void SetUseRecentItems(bool value) { itemLinks_->SetUseRecentItems(value); }
+    TCustomImageList* Images() const { return ItemLinks()->Images(); }
+    void SetImages(TCustomImageList* value) { ItemLinks()->SetImages(value); }
+    TdxBarItemOptions* ItemOptions() const { return ItemLinks()->ItemOptions(); }
+    void SetItemOptions(TdxBarItemOptions* value) { ItemLinks()->SetItemOptions(value); }
+    bool UseRecentItems() const { return ItemLinks()->UseRecentItems(); }
+    // Before the links are made (a constructor), kept for them.
+    void SetUseRecentItems(bool value);
     int MinWidth() const { return minWidth_; }
     void SetMinWidth(int value) { minWidth_ = value; }
 
