@@ -247,7 +247,7 @@ TEST_F(BarCustomizeTest, ACommandHeldOverTheSplitEffectButtonOpensItsMenuAndGoes
         return g.MoveTo(POINT{over.x, entryY}) && g.MoveTo(POINT{entryX, entryY});
     });
     EXPECT_TRUE(menuShown) << "the Effect button's menu did not open";
-    EXPECT_TRUE(taken) << "a step of the gesture was not taken";
+    EXPECT_TRUE(taken) << gesture.NotTaken();
     ASSERT_TRUE(PumpUntil([&] { return menuLinks->Count() == count + 1; })) << "the command did not go into the menu";
     EXPECT_EQ(menuLinks->GetItem(0)->Item(), item) << "before the first entry, where it was released";
     menuLinks->GetItem(0)->Free();

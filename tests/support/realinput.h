@@ -11,7 +11,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -190,7 +192,7 @@ public:
         const int before = presses_;
         INPUT down = LeftButtonInput(true);
         SendInput(1, &down, sizeof(down));
-        return WaitFor([&] { return presses_ > before; });
+        return Step("the press", WaitFor([&] { return presses_ > before; }));
     }
     // The pointer to p; whether the window thread took a move there.
     bool MoveTo(POINT p) {
@@ -204,22 +206,31 @@ public:
             SendInput(1, &input, sizeof(input));
             if (WaitFor([&] { return atP(lastMove_); }, 1000)) return true;
         }
-        return false;
+        return Step("a move", false);
     }
     // Whether a loop that runs timers has taken over from the one that
     // took the last step, with the capture held (by `capture`, if given):
     // a drag's loop, once the drag detection that runs none has ended.
     bool LoopRuns(HWND capture = nullptr) {
         const int after = ticks_;
-        return WaitFor([&] {
-            const HWND now = capture_;
-            return ticks_ > after && now && (!capture || now == capture);
-        });
+        return Step("the drag's loop", WaitFor([&] {
+                        const HWND now = capture_;
+                        return ticks_ > after && now && (!capture || now == capture);
+                    }));
     }
     void Release() {
         INPUT up = LeftButtonInput(false);
         SendInput(1, &up, sizeof(up));
         released_ = true;
+    }
+    // The first step that was not taken, with what the window thread's
+    // timer last saw; empty when every step was.
+    std::string NotTaken() const {
+        if (!notTaken_) return {};
+        char text[160];
+        std::snprintf(text, sizeof(text), "%s was not taken (%d presses, %d ticks, capture %p at the last)", notTaken_.load(),
+                      presses_.load(), ticks_.load(), static_cast<void*>(capture_.load()));
+        return text;
     }
     // Whether `done` holds within the bound, polled on the script's thread.
     static bool WaitFor(const std::function<bool()>& done, DWORD boundMs = BoundMs) {
@@ -232,6 +243,10 @@ public:
     }
 
 private:
+    bool Step(const char* name, bool taken) {
+        if (!taken && !notTaken_) notTaken_ = name;
+        return taken;
+    }
     static TGestureFromThread*& Current() {
         static TGestureFromThread* current = nullptr;
         return current;
@@ -270,6 +285,7 @@ private:
     std::atomic<int> ticks_{0};
     std::atomic<HWND> capture_{nullptr};
     std::atomic<bool> released_{false};
+    std::atomic<const char*> notTaken_{nullptr};
     TTicker ticker_;
 };
 
@@ -282,10 +298,12 @@ private:
 inline bool DragWithRealInputFromThread(POINT from, POINT to, HWND loopCapture = nullptr) {
     if (!MovePointerTo(from)) return false;
     TGestureFromThread gesture;
-    return gesture.Run([&](TGestureFromThread& g) {
+    const bool done = gesture.Run([&](TGestureFromThread& g) {
         return g.Press() && g.MoveTo(POINT{(from.x + to.x) / 2, (from.y + to.y) / 2}) && g.LoopRuns(loopCapture) &&
                g.MoveTo(to);
     });
+    if (!done) std::fprintf(stderr, "a drag from a thread: %s\n", gesture.NotTaken().c_str());
+    return done;
 }
 
 // A double click of the left button at the screen point p: the pointer
