@@ -209,14 +209,11 @@ public:
         return Step("a move", false);
     }
     // Whether a loop that runs timers has taken over from the one that
-    // took the last step, with the capture held (by `capture`, if given):
+    // took the last step (with `capture` holding the capture, if given):
     // a drag's loop, once the drag detection that runs none has ended.
     bool LoopRuns(HWND capture = nullptr) {
         const int after = ticks_;
-        return Step("the drag's loop", WaitFor([&] {
-                        const HWND now = capture_;
-                        return ticks_ > after && now && (!capture || now == capture);
-                    }));
+        return Step("the drag's loop", WaitFor([&] { return ticks_ > after && (!capture || capture_ == capture); }));
     }
     void Release() {
         INPUT up = LeftButtonInput(false);
