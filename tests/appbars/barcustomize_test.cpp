@@ -10,7 +10,6 @@
 
 #include <atomic>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/controls/actnlist.h"
@@ -19,7 +18,6 @@
 #include "platform/controls/testseams.h"
 #include "platform/rtl/scopeguard.h"
 #include "tests/support/realinput.h"
-#include "tests/support/ticker.h"
 #include "ui/bars/customize/dxBarCustForm.h"
 #include "ui/bars/manager/dxBarControl.h"
 #include "ui/bars/manager/dxBarDesignController.h"
@@ -223,12 +221,13 @@ TEST_F(BarCustomizeTest, ACommandHeldOverTheSplitEffectButtonOpensItsMenuAndGoes
     const POINT over = LinkCentre(effect);
 
     // The pointer and button from a thread of their own (the list's drag
-    // detection and the drag's loop keep this thread busy); a timer of this
-    // thread, which the drag's loop runs, tells it where the open menu's
-    // first entry is.
+    // detection and the drag's loop keep this thread busy), each step once
+    // this thread has taken the one before; the gesture's timer, which the
+    // drag's loop runs, tells it where the open menu's first entry is.
     std::atomic<bool> menuShown{false};
     std::atomic<long> entryX{0}, entryY{0};
-    testsupport::TTicker watch([&] {
+    ASSERT_TRUE(testsupport::MovePointerTo(from));
+    testsupport::TGestureFromThread gesture([&] {
         if (menuShown) return;
         auto* menu = dynamic_cast<TdxBarSubMenuControl*>(menuLinks->BarControl());
         if (!menu || !menu->HandleAllocated() || !IsWindowVisible(menu->Handle())) return;
@@ -241,44 +240,14 @@ TEST_F(BarCustomizeTest, ACommandHeldOverTheSplitEffectButtonOpensItsMenuAndGoes
         entryY = p.y;
         menuShown = true;
     });
-    ASSERT_TRUE(testsupport::MovePointerTo(from));
-    std::atomic<bool> released{false};
-    std::thread mover([&] {
-        const auto moveTo = [](POINT p) {
-            for (int i = 0; i < 150; ++i) {
-                POINT now{};
-                GetCursorPos(&now);
-                if (std::abs(now.x - p.x) <= 1 && std::abs(now.y - p.y) <= 1) return;
-                if (i % 10 == 0) {
-                    INPUT input = testsupport::PointerMoveInput(p);
-                    SendInput(1, &input, sizeof(input));
-                }
-                Sleep(10);
-            }
-        };
-        // The steps are paced so that the list's drag detection and then the
-        // drag's loop read the press, each move and the release as a user's
-        // gesture, one by one.
-        INPUT down = testsupport::LeftButtonInput(true);
-        SendInput(1, &down, sizeof(down));
-        Sleep(100);
-        moveTo(POINT{(from.x + over.x) / 2, (from.y + over.y) / 2});
-        Sleep(80);
-        moveTo(over);
-        for (int i = 0; i < 1000 && !menuShown; ++i) Sleep(10);
-        if (menuShown) {
-            moveTo(POINT{over.x, entryY});
-            Sleep(80);
-            moveTo(POINT{entryX, entryY});
-        }
-        Sleep(150);
-        INPUT up = testsupport::LeftButtonInput(false);
-        SendInput(1, &up, sizeof(up));
-        released = true;
+    const bool taken = gesture.Run([&](testsupport::TGestureFromThread& g) {
+        if (!g.Press() || !g.MoveTo(POINT{(from.x + over.x) / 2, (from.y + over.y) / 2}) || !g.LoopRuns() ||
+            !g.MoveTo(over) || !testsupport::TGestureFromThread::WaitFor([&] { return menuShown.load(); }))
+            return false;
+        return g.MoveTo(POINT{over.x, entryY}) && g.MoveTo(POINT{entryX, entryY});
     });
-    PumpUntil([&] { return released && GetAsyncKeyState(VK_LBUTTON) >= 0 && !GetCapture(); }, 30000);
-    mover.join();
     EXPECT_TRUE(menuShown) << "the Effect button's menu did not open";
+    EXPECT_TRUE(taken) << gesture.NotTaken();
     ASSERT_TRUE(PumpUntil([&] { return menuLinks->Count() == count + 1; })) << "the command did not go into the menu";
     EXPECT_EQ(menuLinks->GetItem(0)->Item(), item) << "before the first entry, where it was released";
     menuLinks->GetItem(0)->Free();

@@ -10,7 +10,11 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -128,64 +132,175 @@ inline bool DragWithRealInput(POINT from, POINT to) {
     return done;
 }
 
-// As DragWithRealInput, but the input after the press comes from a thread
-// of its own: for a press whose handler waits in a loop that runs no
-// timers (DragDetect) before a drag's own loop starts. With loopCapture
-// (the window that holds the capture while the drag's own loop runs), the
-// pointer goes on from half way only once that loop has started: until
-// then the moves can all be taken by the first loop (a loaded machine
-// hands them over merged into one), and the drag's loop would see only the
-// release and drop nothing.
-inline bool DragWithRealInputFromThread(POINT from, POINT to, HWND loopCapture = nullptr) {
-    if (!MovePointerTo(from)) return false;
-    const DWORD uiThread = GetCurrentThreadId();
-    std::atomic<bool> released{false};
-    std::atomic<bool> loopStarted{loopCapture == nullptr};
-    std::thread mover([&] {
-        const auto moveTo = [](POINT p) {
-            for (int i = 0; i < 150; ++i) {
-                POINT now{};
-                GetCursorPos(&now);
-                if (std::abs(now.x - p.x) <= 1 && std::abs(now.y - p.y) <= 1) return;
-                if (i % 10 == 0) {
-                    INPUT input = PointerMoveInput(p);
-                    SendInput(1, &input, sizeof(input));
-                }
-                Sleep(10);
-            }
-        };
-        const auto captured = [&] {
-            GUITHREADINFO info{};
-            info.cbSize = sizeof(info);
-            return GetGUIThreadInfo(uiThread, &info) && info.hwndCapture == loopCapture;
-        };
-        // The steps are paced so that the handler's loop reads the press,
-        // each move and the release as a user's gesture, one by one.
+// A gesture of the pointer and the left button sent from a thread of its
+// own, for code under test that keeps this (the window) thread in loops of
+// its own: the system's drag detection, which runs no timers, and a drag's
+// loop. Each step goes only once this thread has taken the one before, so a
+// loaded machine cannot hand two steps over merged or let one loop eat a
+// step meant for the next: a mouse hook of this thread sees each press and
+// move it takes from its queue, and a thread timer tells when a loop that
+// runs timers has taken over. The steps are the script's, run on the other
+// thread; Run pumps here until they are done and the button is up with no
+// capture left, and lets go of the button if they were not. onTick runs on
+// this thread every 10 ms while the gesture lasts (the one ticker).
+class TGestureFromThread {
+public:
+    static constexpr DWORD BoundMs = 10000;
+
+    explicit TGestureFromThread(std::function<void()> onTick = nullptr)
+        : hook_(SetWindowsHookExW(WH_MOUSE, Hook, nullptr, GetCurrentThreadId())),
+          ticker_([this, onTick = std::move(onTick)] {
+              capture_ = GetCapture();
+              ++ticks_;
+              if (onTick) onTick();
+          }) {
+        Current() = this;
+    }
+    ~TGestureFromThread() {
+        Current() = nullptr;
+        if (hook_) UnhookWindowsHookEx(hook_);
+    }
+    TGestureFromThread(const TGestureFromThread&) = delete;
+    TGestureFromThread& operator=(const TGestureFromThread&) = delete;
+
+    // On this thread: the script run on a thread of its own; whether it
+    // said every step was taken and the gesture ended within the bound.
+    bool Run(const std::function<bool(TGestureFromThread&)>& script, unsigned boundMs = 30000) {
+        if (!hook_) return false;
+        std::atomic<bool> finished{false};
+        bool taken = false;
+        std::thread steps([&] {
+            taken = script(*this);
+            if (!released_) Release();
+            finished = true;
+        });
+        const bool done =
+            PumpUntil([&] { return finished && GetAsyncKeyState(VK_LBUTTON) >= 0 && !GetCapture(); }, boundMs);
+        steps.join();
+        if (!done) {
+            INPUT up = LeftButtonInput(false);
+            SendInput(1, &up, sizeof(up));
+            PumpUntil([] { return GetAsyncKeyState(VK_LBUTTON) >= 0; }, 3000);
+            PumpUntilIdle();
+        }
+        return done && taken;
+    }
+
+    // The steps, on the script's thread. The button pressed; whether the
+    // window thread took the press.
+    bool Press() {
+        const int before = presses_;
         INPUT down = LeftButtonInput(true);
         SendInput(1, &down, sizeof(down));
-        Sleep(100);
-        moveTo(POINT{(from.x + to.x) / 2, (from.y + to.y) / 2});
-        if (loopCapture) {
-            for (int i = 0; i < 1000 && !captured(); ++i) Sleep(10);
-            loopStarted = captured();
-        } else {
-            Sleep(80);
-        }
-        moveTo(to);
-        Sleep(120);
-        INPUT up = LeftButtonInput(false);
-        SendInput(1, &up, sizeof(up));
-        released = true;
-    });
-    const bool done = PumpUntil([&] { return released && GetAsyncKeyState(VK_LBUTTON) >= 0 && !GetCapture(); }, 15000);
-    mover.join();
-    if (!done) {
-        INPUT up = LeftButtonInput(false);
-        SendInput(1, &up, sizeof(up));
-        PumpUntil([] { return GetAsyncKeyState(VK_LBUTTON) >= 0; }, 3000);
-        PumpUntilIdle();
+        return Step("the press", WaitFor([&] { return presses_ > before; }));
     }
-    return done && loopStarted;
+    // The pointer to p; whether the window thread took a move there.
+    bool MoveTo(POINT p) {
+        const auto atP = [p](long long packed) {
+            const POINT q = Unpack(packed);
+            return std::abs(q.x - p.x) <= 1 && std::abs(q.y - p.y) <= 1;
+        };
+        const DWORD start = GetTickCount();
+        while (GetTickCount() - start < BoundMs) {
+            INPUT input = PointerMoveInput(p);
+            SendInput(1, &input, sizeof(input));
+            if (WaitFor([&] { return atP(lastMove_); }, 1000)) return true;
+        }
+        return Step("a move", false);
+    }
+    // Whether a loop that runs timers has taken over from the one that
+    // took the last step (with `capture` holding the capture, if given):
+    // a drag's loop, once the drag detection that runs none has ended.
+    bool LoopRuns(HWND capture = nullptr) {
+        const int after = ticks_;
+        return Step("the drag's loop", WaitFor([&] { return ticks_ > after && (!capture || capture_ == capture); }));
+    }
+    void Release() {
+        INPUT up = LeftButtonInput(false);
+        SendInput(1, &up, sizeof(up));
+        released_ = true;
+    }
+    // The first step that was not taken, with what the window thread's
+    // timer last saw; empty when every step was.
+    std::string NotTaken() const {
+        if (!notTaken_) return {};
+        char text[160];
+        std::snprintf(text, sizeof(text), "%s was not taken (%d presses, %d ticks, capture %p at the last)", notTaken_.load(),
+                      presses_.load(), ticks_.load(), static_cast<void*>(capture_.load()));
+        return text;
+    }
+    // Whether `done` holds within the bound, polled on the script's thread.
+    static bool WaitFor(const std::function<bool()>& done, DWORD boundMs = BoundMs) {
+        const DWORD start = GetTickCount();
+        while (!done()) {
+            if (GetTickCount() - start >= boundMs) return false;
+            Sleep(5);
+        }
+        return true;
+    }
+
+private:
+    bool Step(const char* name, bool taken) {
+        if (!taken && !notTaken_) notTaken_ = name;
+        return taken;
+    }
+    static TGestureFromThread*& Current() {
+        static TGestureFromThread* current = nullptr;
+        return current;
+    }
+    static long long Pack(POINT p) {
+        return static_cast<long long>((static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.x)) << 32) |
+                                      static_cast<std::uint32_t>(p.y));
+    }
+    static POINT Unpack(long long packed) {
+        const auto bits = static_cast<std::uint64_t>(packed);
+        return POINT{static_cast<std::int32_t>(static_cast<std::uint32_t>(bits >> 32)),
+                     static_cast<std::int32_t>(static_cast<std::uint32_t>(bits))};
+    }
+    // Counts what this thread removes from its queue (HC_ACTION): a press
+    // it only peeks at is not taken yet.
+    static LRESULT CALLBACK Hook(int code, WPARAM message, LPARAM data) {
+        TGestureFromThread* self = Current();
+        if (self && code == HC_ACTION) {
+            const auto* info = reinterpret_cast<const MOUSEHOOKSTRUCT*>(data);
+            switch (message) {
+                case WM_LBUTTONDOWN:
+                case WM_LBUTTONDBLCLK:
+                case WM_NCLBUTTONDOWN:
+                case WM_NCLBUTTONDBLCLK: ++self->presses_; break;
+                case WM_MOUSEMOVE:
+                case WM_NCMOUSEMOVE: self->lastMove_ = Pack(info->pt); break;
+                default: break;
+            }
+        }
+        return CallNextHookEx(nullptr, code, message, data);
+    }
+
+    HHOOK hook_;
+    std::atomic<int> presses_{0};
+    std::atomic<long long> lastMove_{Pack(POINT{-100000, -100000})};
+    std::atomic<int> ticks_{0};
+    std::atomic<HWND> capture_{nullptr};
+    std::atomic<bool> released_{false};
+    std::atomic<const char*> notTaken_{nullptr};
+    TTicker ticker_;
+};
+
+// As DragWithRealInput, but the input after the press comes from a thread
+// of its own: for a press whose handler waits in a loop that runs no
+// timers (DragDetect) before a drag's own loop starts. The pointer goes
+// half way, then on to `to` only once the drag's loop runs (with
+// loopCapture, the window that holds the capture while it runs), and the
+// button is released once that loop has taken the pointer at `to`.
+inline bool DragWithRealInputFromThread(POINT from, POINT to, HWND loopCapture = nullptr) {
+    if (!MovePointerTo(from)) return false;
+    TGestureFromThread gesture;
+    const bool done = gesture.Run([&](TGestureFromThread& g) {
+        return g.Press() && g.MoveTo(POINT{(from.x + to.x) / 2, (from.y + to.y) / 2}) && g.LoopRuns(loopCapture) &&
+               g.MoveTo(to);
+    });
+    if (!done) std::fprintf(stderr, "a drag from a thread: %s\n", gesture.NotTaken().c_str());
+    return done;
 }
 
 // A double click of the left button at the screen point p: the pointer
