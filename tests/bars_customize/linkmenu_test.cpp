@@ -300,6 +300,53 @@ TEST(LinkMenu, TheNameEditRenamesTheLinkAndRefusesABlankName) {
     EXPECT_EQ(link->Item()->Caption(), itemCaption);
 }
 
+// While the name edit has the focus the popup is topmost and the menu of
+// the link sits directly behind it; when the edit loses the focus the
+// popup is topmost no more.
+TEST(LinkMenu, TheNameEditInFocusKeepsThePopupTopmostWithTheLinksMenuBehindIt) {
+    LinkMenuFixture f;
+    ASSERT_TRUE(f.ActivateKeys());
+    TdxBarSubMenuControl* menuWindow = f.OpenFileMenu();
+    ASSERT_NE(menuWindow, nullptr);
+    TdxBarItemLink* link = f.file->ItemLinks()->GetItem(1);
+    ASSERT_TRUE(f.PressOn(link, VK_RBUTTON));
+    ASSERT_NE(f.controller->Popup, nullptr);
+    ASSERT_EQ(f.controller->PopupLink, link);
+    HWND popup = f.controller->Popup->Handle();
+    HWND menuHandle = menuWindow->Handle();
+    const auto topmost = [](HWND wnd) { return (GetWindowLongW(wnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; };
+    // Another topmost window slipped in between the popup and the menu.
+    HWND other = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP, 0, 0,
+                                 20, 20, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(other, nullptr);
+    ShowWindow(other, SW_SHOWNOACTIVATE);
+    SetWindowPos(other, popup, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowPos(menuHandle, other, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+    EXPECT_TRUE(PumpApplicationUntil([&] { return GetWindow(menuHandle, GW_HWNDPREV) != popup; }, 2000))
+        << "the other window between the popup and the menu";
+
+    TdxBarItemLinks* entries = f.controller->Popup->ItemLinks();
+    TdxBarItemLink* nameLink = nullptr;
+    for (int i = 0; i < entries->Count(); ++i)
+        if (entries->GetItem(i)->Item() && entries->GetItem(i)->Item()->Caption() == L"&Name:")
+            nameLink = entries->GetItem(i);
+    ASSERT_NE(nameLink, nullptr);
+    ASSERT_TRUE(f.PressOn(nameLink, VK_LBUTTON));
+    ASSERT_TRUE(PumpApplicationUntil([&] { return GetWindow(menuHandle, GW_HWNDPREV) == popup; }, 5000))
+        << "the link's menu directly behind the popup";
+    EXPECT_TRUE(topmost(popup));
+    EXPECT_TRUE(topmost(menuHandle));
+    EXPECT_EQ(GetWindow(popup, GW_HWNDNEXT), menuHandle);
+
+    // The edit gives the focus up: the popup is no longer topmost.
+    HWND editor = GetFocus();
+    ASSERT_NE(editor, nullptr);
+    SendMessageW(editor, WM_KILLFOCUS, 0, 0);
+    EXPECT_TRUE(PumpApplicationUntil([&] { return !IsWindow(popup) || !topmost(popup); }, 5000));
+    DestroyWindow(other);
+    f.ClosePopup();
+}
+
 // A change made through the menu spreads to the other selected objects: an
 // item selected for its only link passes it to that link; an item with two
 // links and the link being customized itself take nothing more.
