@@ -634,6 +634,40 @@ TEST(SubMenuScrolling, TheBasePainterDrawsBothScrollButtonsAndTheExpandMarkOfATa
     menu->CloseUp(dxBarCloseUpWithoutChoice);
 }
 
+// A menu scrolled to its end leaves a strip between its last row and the
+// bottom of its items area; on screen that strip is plain menu colour all
+// across, the Office11 icon column included, and the top scroll button
+// keeps its arrow.
+TEST(SubMenuScrolling, TheStripBelowTheLastShownRowIsFilledWithTheMenuColourOnScreen) {
+    MenuInputFixture f;
+    TdxBarSubMenuControl* menu = OpenTallMenu(f, f.manager->DefaultPainter(), 90);
+    for (int i = 0; i < 200 && menu->HasRowsBelow(); ++i) menu->ScrollBy(1);
+    ASSERT_FALSE(menu->HasRowsBelow());
+    ASSERT_TRUE(menu->IsScrolled());
+    const TRect items = menu->ContentRect();
+    ASSERT_EQ(89, menu->GetLastShownIndex());
+    const TRect row = menu->ItemLinks()->GetVisibleItem(89)->ItemRect();
+    ASSERT_LT(row.bottom, items.bottom) << "no strip below the last row";
+    TRect top{};
+    f.manager->DefaultPainter()->SubMenuGetScrollButtonRect(menu, false, top);
+
+    InvalidateRect(menu->Handle(), nullptr, TRUE);
+    const COLORREF menuColour = ColorToRGB(Office11MenuColor());
+    const int y = (row.bottom + items.bottom) / 2;
+    const auto stripPlain = [&] {
+        HDC dc = GetDC(menu->Handle());
+        const TScopeGuard release([&] { ReleaseDC(menu->Handle(), dc); });
+        for (int x = items.left; x < items.right; ++x)
+            if (GetPixel(dc, x, y) != menuColour) return false;
+        return true;
+    };
+    EXPECT_TRUE(testsupport::PumpUntil(stripPlain, 5000)) << "strip at y " << y;
+    const auto dib = Print(menu);
+    const int size = f.manager->DefaultPainter()->GetScrollArrowSize(menu->TextHeight());
+    EXPECT_GE(TextPixels(menu, *dib, top), size * size / 2) << "the top button's arrow";
+    menu->CloseUp(dxBarCloseUpWithoutChoice);
+}
+
 // A painter that draws the scroll buttons over the rows next to them.
 class TButtonsOverRowsPainter : public TdxBarPainter {
 public:

@@ -851,6 +851,25 @@ TEST(RefreshBars, ABarHiddenOrShownAgainLeavesTheListOfBarsToRestore) {
     }
 }
 
+// While the manager loads, a hidden bar hidden again leaves the list all
+// the same; only the visibility to load is recorded.
+TEST(RefreshBars, ABarHiddenAgainWhileTheManagerLoadsLeavesTheListOfBarsToRestore) {
+    Fixture f;
+    TdxBar* bar = f.transport;
+    bar->SetVisible(false);
+    f.manager->BeginRestoringBars();
+    f.manager->AddBarToRestore(bar);
+    ASSERT_TRUE(f.manager->IsBarToRestore(bar));
+    {
+        TLoadingBracket loading(f.manager);
+        ASSERT_TRUE(f.manager->IsLoading());
+        bar->SetVisible(false);
+        EXPECT_FALSE(f.manager->IsBarToRestore(bar));
+    }
+    f.manager->RestoreBars(f.manager->Bars()->GetDockControl(dsTop));
+    EXPECT_FALSE(bar->Visible()) << "a bar hidden while loading came back";
+}
+
 // The window's top left corner on the screen.
 std::string PlaceOf(TdxBarControl* window) {
     RECT r{};

@@ -150,13 +150,33 @@ void TdxBarSubMenuControl::DrawScrollButtonsAndMark(TcxCanvas* canvas) {
     canvas->PushClipRegion();
     const TScopeGuard restore([canvas] { canvas->PopClipRegion(); });
     TdxBarPainter* painter = GetPainter();
-    if (IsScrolled()) painter->SubMenuDrawScrollButton(this, canvas, false);
-    if (HasRowsBelow()) painter->SubMenuDrawScrollButton(this, canvas, true);
+    // Each scroll button drawn is kept out of the clip, so that the strip
+    // filled below the rows does not paint over it.
+    for (const bool bottom : {false, true}) {
+        if (bottom ? !HasRowsBelow() : !IsScrolled()) continue;
+        painter->SubMenuDrawScrollButton(this, canvas, bottom);
+        TRect button{};
+        painter->SubMenuGetScrollButtonRect(this, bottom, button);
+        canvas->ExcludeClipRect(button);
+    }
     if (IsMarkVisible()) {
         TRect mark{};
         GetMarkRect(mark);
         painter->SubMenuDrawMoreButton(this, mark, GetMarkDrawState() != 0);
     }
+    // Below the last shown row (with its separator) the items area is plain
+    // menu background, whatever the window's background draws there.
+    TdxBarItemLinks* links = ItemLinks();
+    if (!links || GetLaidOutCount() == 0) return;
+    const int last = std::min(GetLastShownIndex(), links->GetVisibleItemCount() - 1);
+    if (last < 0) return;
+    TdxBarItemControl* control = links->GetVisibleItem(last)->Control();
+    if (!control) return;
+    TRect row{};
+    GetItemRegionRect(control, true, row);
+    TRect strip = ContentRect();
+    strip.top = std::max(strip.top, row.bottom);
+    if (strip.top < strip.bottom) FillRect(canvas->GetHandle(), &strip, GetMenuBrush());
 }
 
 // ---------------------------------------------------------------------------

@@ -339,12 +339,13 @@ void TdxBar::SetUseRestSpace(bool value) {
 // takes it out of the manager's list of bars to restore.
 void TdxBar::SetVisible(bool value) {
     if (!barManager_ || (value && barManager_->IsDestroying())) return;
+    // A bar hidden again no longer waits to be shown, loading or not.
+    if (!value && !visible_) barManager_->RemoveBarFromRestore(this);
     if (barManager_->IsLoading()) {
         if (value != visible_) internallyHidden_ = false;
         loadedVisible_ = value;
         return;
     }
-    if (!value && !visible_) barManager_->RemoveBarFromRestore(this);
     if (visible_ == value) return;
     internallyHidden_ = false;
     visible_ = value;
