@@ -82,7 +82,13 @@ void SetCaptureControl(TControl* control) {
 // Lookups
 // ---------------------------------------------------------------------------
 
-TWinControl* FindControl(HWND window) { return window ? ae_detail::ControlOfWindow(window) : nullptr; }
+TWinControl* FindControl(HWND window) {
+    if (!window) return nullptr;
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process != GetCurrentProcessId()) return nullptr;
+    return static_cast<TWinControl*>(GetPropW(window, MAKEINTATOM(ae_detail::ControlAtom())));
+}
 
 bool IsControlWindow(HWND window) { return FindControl(window) != nullptr; }
 
