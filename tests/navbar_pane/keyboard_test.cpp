@@ -20,6 +20,25 @@ namespace {
 using commandpanel::TCommandPanel;
 using navbar_search::DirectionalSearch;
 
+// The child id that asks an accessible object about itself.
+VARIANT SelfId() {
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    return self;
+}
+
+// Where a client finds the object on the screen.
+struct TLocation {
+    long x = 0, y = 0, w = 0, h = 0;
+};
+TLocation LocationOf(IAccessible* accessible) {
+    TLocation l;
+    EXPECT_EQ(accessible->accLocation(&l.x, &l.y, &l.w, &l.h, SelfId()), S_OK);
+    return l;
+}
+
 // An object of a hand-made tree: a fixed screen rectangle, children, and
 // whether it is an initial focus target.
 class TFakeObject : public TdxNavBarCustomAccessibilityHelper {
@@ -364,20 +383,15 @@ TEST_F(NavBarKeyboardTest, StatesAndIAccessible) {
     EXPECT_EQ(count, 3);
     root->Release();
     IAccessible* accessible = AccessibleOf(HelperOf(link->IAccessibilityHelper()));
-    VARIANT self;
-    VariantInit(&self);
-    self.vt = VT_I4;
-    self.lVal = CHILDID_SELF;
-    long x = 0, y = 0, w = 0, h = 0;
-    EXPECT_EQ(accessible->accLocation(&x, &y, &w, &h, self), S_OK);
+    const TLocation at = LocationOf(accessible);
     const TRect bounds = link->IAccessibilityHelper()->GetNavBarHelper()->GetBounds();
     const TPoint origin = bar->ClientOrigin();
-    EXPECT_EQ(x, bounds.left + origin.x);
-    EXPECT_EQ(y, bounds.top + origin.y);
-    EXPECT_EQ(w, bounds.right - bounds.left);
+    EXPECT_EQ(at.x, bounds.left + origin.x);
+    EXPECT_EQ(at.y, bounds.top + origin.y);
+    EXPECT_EQ(at.w, bounds.right - bounds.left);
     VARIANT st;
     VariantInit(&st);
-    EXPECT_EQ(accessible->get_accState(self, &st), S_OK);
+    EXPECT_EQ(accessible->get_accState(SelfId(), &st), S_OK);
     EXPECT_EQ(st.lVal & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_UNAVAILABLE), STATE_SYSTEM_UNAVAILABLE);
     accessible->Release();
 }
@@ -401,16 +415,11 @@ TEST_F(NavBarKeyboardTest, TheRootCoversTheWholeWindowWithItsFrame) {
     GetWindowRect(bar->Handle(), &window);
     IAccessible* accessible = AccessibleOf(root);
     ASSERT_NE(accessible, nullptr);
-    VARIANT self;
-    VariantInit(&self);
-    self.vt = VT_I4;
-    self.lVal = CHILDID_SELF;
-    long x = 0, y = 0, w = 0, h = 0;
-    EXPECT_EQ(accessible->accLocation(&x, &y, &w, &h, self), S_OK);
-    EXPECT_EQ(x, window.left);
-    EXPECT_EQ(y, window.top);
-    EXPECT_EQ(w, window.right - window.left);
-    EXPECT_EQ(h, window.bottom - window.top);
+    const TLocation at = LocationOf(accessible);
+    EXPECT_EQ(at.x, window.left);
+    EXPECT_EQ(at.y, window.top);
+    EXPECT_EQ(at.w, window.right - window.left);
+    EXPECT_EQ(at.h, window.bottom - window.top);
     accessible->Release();
 }
 
