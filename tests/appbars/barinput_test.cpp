@@ -19,6 +19,7 @@
 #include "platform/rtl/scopeguard.h"
 #include "platform/rtl/sysutils.h"
 #include "tests/support/realinput.h"
+#include "tests/support/screenpixels.h"
 #include "ui/bars/customize/dxBarCustForm.h"
 #include "ui/bars/manager/dxBarDesignController.h"
 #include "ui/bars/manager/dxBarItemLinks.h"
@@ -237,6 +238,92 @@ TEST_F(BarInputTest, TheMenuBarsKeysOpenTheSelectedTitlesMenuAndNeverTheSystemMe
         testsupport::PressKeys({VK_ESCAPE});
         ASSERT_TRUE(PumpUntil([&] { return (!IsWindow(shown) || !IsWindowVisible(shown)) && !window->IsActivated(); }));
         EXPECT_EQ(watch.Entered(), 0) << "Escape reached the system menu";
+    }
+}
+
+// What the screen shows of the menu bar's titles as the keys of the test
+// above select them: the selected title, and only it, drawn unlike its
+// plain look after Alt, Alt+E and a second Alt+E (Edit and Effect share E),
+// still while its menu is open, and a title under the pointer. The pixels
+// are read from the screen once the messages are handled, so they are what
+// the window drew on its own.
+TEST_F(BarInputTest, TheMenuBarsSelectedTitleIsDrawnHighlightedOnTheScreen) {
+    MakeActive();
+    TdxBar* menuBar = bars().Bar(L"MainMenu");
+    ASSERT_NE(menuBar, nullptr);
+    TdxBarControl* window = dxBarToolbarWindow(menuBar);
+    ASSERT_NE(window, nullptr);
+    const wchar_t* captions[] = {L"&File", L"&Edit", L"&Effect"};
+    std::vector<RECT> titles;
+    for (const wchar_t* caption : captions) {
+        TdxBarItemLink* link = LinkOf(menuBar->ItemLinks(), caption);
+        ASSERT_NE(link, nullptr) << UTF8Encode(caption);
+        const TRect r = link->ItemRect();
+        const POINT topLeft = ScreenPoint(link, TPoint{r.left, r.top});
+        const POINT bottomRight = ScreenPoint(link, TPoint{r.right, r.bottom});
+        titles.push_back(RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y});
+    }
+    // The pointer rests over the editor, away from every title.
+    const TPoint away = form->EditorControl()->ClientToScreen(
+        TPoint{form->EditorControl()->Width() / 2, form->EditorControl()->Height() / 2});
+    ASSERT_TRUE(testsupport::MovePointerTo(POINT{away.x, away.y}));
+    ASSERT_TRUE(testsupport::PumpUntilIdle());
+    std::vector<std::vector<COLORREF>> plain;
+    for (const RECT& r : titles) plain.push_back(testsupport::ScreenPixels(r));
+    // Waits until exactly the title at index highlighted (none when -1) is
+    // drawn unlike its plain look and every other title as it was.
+    const auto shows = [&](int highlighted) {
+        return PumpUntil([&] {
+            for (size_t i = 0; i < titles.size(); ++i)
+                if ((testsupport::ScreenPixels(titles[i]) != plain[i]) != (static_cast<int>(i) == highlighted))
+                    return false;
+            return true;
+        });
+    };
+    const auto press = [&](const std::vector<int>& keys) {
+        for (int key : keys) {
+            const auto vk = static_cast<WORD>(std::abs(key));
+            testsupport::SendKey(vk, key > 0);
+            ASSERT_TRUE(PumpUntil([&] { return HIWORD(GetQueueStatus(QS_INPUT)) == 0 && (GetKeyState(vk) < 0) == (key > 0); }));
+        }
+    };
+    const auto leave = [&] {
+        testsupport::PressKeys({VK_ESCAPE});
+        testsupport::PressKeys({VK_ESCAPE});
+        ASSERT_TRUE(PumpUntil([&] { return !window->IsActivated() && !window->ChildBarControl(); }));
+        EXPECT_TRUE(shows(-1)) << "a title stays highlighted after Escape";
+    };
+    struct Case {
+        const char* name;
+        std::vector<int> keys;
+        int title;
+    } cases[] = {
+        {"Alt", {VK_MENU, -VK_MENU}, 0},
+        {"Alt+E", {VK_MENU, 'E', -'E', -VK_MENU}, 1},
+        {"Alt+E+E", {VK_MENU, 'E', -'E', 'E', -'E', -VK_MENU}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        press(c.keys);
+        EXPECT_TRUE(shows(c.title)) << "the selected title is not drawn highlighted";
+        leave();
+    }
+    {
+        SCOPED_TRACE("Alt+E+E, Down: the menu open");
+        press({VK_MENU, 'E', -'E', 'E', -'E', -VK_MENU, VK_DOWN, -VK_DOWN});
+        TdxBarSubMenuControl* menu = ShownMenuOf(menuBar);
+        ASSERT_NE(menu, nullptr) << "no menu opened";
+        EXPECT_EQ(menu->ItemLinks(), MenuLinks(L"&Effect"));
+        EXPECT_TRUE(shows(2)) << "the open menu's title is not drawn highlighted";
+        leave();
+    }
+    {
+        SCOPED_TRACE("under the pointer");
+        const RECT& edit = titles[1];
+        ASSERT_TRUE(testsupport::MovePointerTo(POINT{(edit.left + edit.right) / 2, (edit.top + edit.bottom) / 2}));
+        EXPECT_TRUE(shows(1)) << "the title under the pointer is not drawn highlighted";
+        ASSERT_TRUE(testsupport::MovePointerTo(POINT{away.x, away.y}));
+        EXPECT_TRUE(shows(-1)) << "the title stays highlighted after the pointer left";
     }
 }
 

@@ -115,11 +115,15 @@ void FillDib(const testsupport::TDib& dib, int width, int height, COLORREF colou
 }
 
 // Pixels of exactly colour in the DIB.
-int CountOf(const testsupport::TDib& dib, int width, int height, COLORREF colour) {
+int CountIn(const testsupport::TDib& dib, const TRect& r, COLORREF colour) {
     int count = 0;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) count += testsupport::Is(dib.At(x, y), colour) ? 1 : 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) count += testsupport::Is(dib.At(x, y), colour) ? 1 : 0;
     return count;
+}
+
+int CountOf(const testsupport::TDib& dib, int width, int height, COLORREF colour) {
+    return CountIn(dib, TRect{0, 0, width, height}, colour);
 }
 
 }  // namespace
@@ -218,8 +222,10 @@ TEST(ItemDrawing, AToolbarCaptionIsColouredByTheSelectedAndFlatCaptionTheControl
         PaintInto(control, dib, TRect{0, 0, W, H}, dxBarPaintTypeToolbar);
         ASSERT_TRUE(control->DrawParams()->ShownParts & dxBarShownCaption);
         EXPECT_GT(CountOf(dib, W, H, c.drawn), 10);
+        // Inside the button's one-pixel frame, which a selected button
+        // draws raised in the highlight colour.
         if (c.absent != 0xFFFFFFFF) {
-            EXPECT_EQ(CountOf(dib, W, H, c.absent), 0);
+            EXPECT_EQ(CountIn(dib, TRect{1, 1, W - 1, H - 1}, c.absent), 0);
         }
     }
 }

@@ -851,9 +851,11 @@ void TdxBarPainter::DrawButtonControl(TdxBarItemControlDrawParams* drawParams, c
         InflateRect(&contentR, -1, -1);
         ShiftPressedContent(buttonParams && buttonParams->DownLook, drawParams->PressedLook, contentR);
     }
+    // The glyph area is drawn also without a glyph: its frame is the
+    // button's selected, hot, pressed or open look, which a caption-only
+    // button (a menu bar's title) shows as well.
     TRect imageR{};
-    if (drawParams->ShownParts & dxBarShownGlyph)
-        DrawGlyphArea(drawParams->OwnerControl, dc, viewSize == 2 ? contentR : itemR, contentR, imageR, drawParams);
+    DrawGlyphArea(drawParams->OwnerControl, dc, viewSize == 2 ? contentR : itemR, contentR, imageR, drawParams);
     if (drawParams->ShownParts & dxBarShownCaption) {
         TRect captionR = viewSize == 2 ? contentR : itemR;
         int alignment = 0;
