@@ -222,6 +222,35 @@ TEST(DesignPages, EveryListPostedForARefreshIsRefreshedOnce) {
     EXPECT_EQ(dialog->lbGroups->Items()->Count(), 1);
 }
 
+// The dialog's list helpers hook the lists' window procedures and give them
+// back when they go: that must happen before the form frees its children,
+// or the helpers write into freed lists. A procedure set over a helper's is
+// dropped by that give-back, so it never sees the list's window go.
+TEST(DesignPages, TheListHelpersLetTheirListsGoBeforeTheListsAreFreed) {
+    for (const bool designing : {false, true}) {
+        SCOPED_TRACE(designing ? "design time" : "run time");
+        DesignForm f(designing);
+        TdxBarCustomizationForm* dialog = f.Open();
+        ASSERT_NE(dialog, nullptr);
+        std::vector<TListBox*> lists = {dialog->BarListHelper()->ListControl(),
+                                        dialog->CategoryListHelper()->ListControl(),
+                                        dialog->ItemsListHelper()->ListControl()};
+        if (designing) lists.insert(lists.end(), {dialog->LAllCommands, dialog->lbGroups, dialog->lbGroupItems});
+        auto destroyedUnderHelper = std::make_shared<int>(0);
+        for (TListBox* list : lists) {
+            auto previous = list->WindowProc();
+            list->SetWindowProc([destroyedUnderHelper, previous](TMessage& message) {
+                if (message.Msg == WM_DESTROY) ++*destroyedUnderHelper;
+                previous(message);
+            });
+        }
+        f.manager->SetCustomizing(false);
+        EXPECT_TRUE(PumpApplicationUntilIdle());
+        EXPECT_EQ(dxBarCustomizingForm(), nullptr);
+        EXPECT_EQ(*destroyedUnderHelper, 0);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // All commands
 // ---------------------------------------------------------------------------

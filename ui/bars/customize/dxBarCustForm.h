@@ -30,6 +30,8 @@ class TdxBarCustomizationForm : public TdxBarCustomCustomizationForm {
     AE_CLASS(TdxBarCustomizationForm, TdxBarCustomCustomizationForm)
 public:
     explicit TdxBarCustomizationForm(TdxBarManager* barManager);
+    // The design pages' list helpers go before the lists they hook.
+    void BeforeDestruction() override;
 
     TListBox* GetBarsListBox() override { return lbBarsList; }
     TListBox* GetCategoriesListBox() override { return lbCategories; }

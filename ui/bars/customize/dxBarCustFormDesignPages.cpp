@@ -352,6 +352,13 @@ void TdxBarCustomizationForm::CreateDesignPages() {
     tvKeyTips->SetAlign(alClient);
 }
 
+void TdxBarCustomizationForm::BeforeDestruction() {
+    allCommandsList_.reset();
+    groupsList_.reset();
+    groupItemsList_.reset();
+    TdxBarCustomCustomizationForm::BeforeDestruction();
+}
+
 void TdxBarCustomizationForm::InitDesignPages() {
     TdxBarManager* manager = BarManager();
     CategoriesPopupButton = ReplacePopupButton(CategoriesPopupButtonPlace, CategoriesPopupMenu);

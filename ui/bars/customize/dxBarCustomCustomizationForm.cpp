@@ -756,6 +756,13 @@ TdxBarCustomCustomizationForm::~TdxBarCustomCustomizationForm() {
     if (controller_ && barManager_->Designer() == controller_.get()) barManager_->SetDesigner(previousDesigner_);
 }
 
+void TdxBarCustomCustomizationForm::BeforeDestruction() {
+    barList_.reset();
+    categoryList_.reset();
+    itemsList_.reset();
+    TForm::BeforeDestruction();
+}
+
 void TdxBarCustomCustomizationForm::Setup() {
     barList_ = std::make_unique<TdxBarCustomizationFormBarListHelper>(this, GetBarsListBox());
     categoryList_ = std::make_unique<TdxBarCustomizationFormCategoryListHelper>(this, GetCategoriesListBox());

@@ -211,6 +211,9 @@ class TdxBarCustomCustomizationForm : public TForm {
 public:
     explicit TdxBarCustomCustomizationForm(TdxBarManager* barManager);
     ~TdxBarCustomCustomizationForm() override;
+    // The list helpers give the lists their window procedures back before
+    // the form frees its child controls.
+    void BeforeDestruction() override;
 
     // The steps after the descendant has built its controls: helpers,
     // font, saved selection, minimum height, texts, the manager's hooks,
