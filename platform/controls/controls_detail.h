@@ -5,8 +5,12 @@
 
 namespace ae_detail {
 
-// The window property that ties a window to its control.
-ATOM ControlAtom();
+// The table that ties each control window of the process to its control:
+// the first message of the window attaches it, and it is let go when the
+// control lets the window go or the window has had its last message.
+void AttachControlWindow(HWND window, TWinControl* control);
+void DetachControlWindow(HWND window);
+TWinControl* ControlOfWindow(HWND window);
 // The control whose window is being made on this thread (the first message
 // of the window attaches it).
 extern thread_local TWinControl* g_creatingControl;

@@ -82,13 +82,7 @@ void SetCaptureControl(TControl* control) {
 // Lookups
 // ---------------------------------------------------------------------------
 
-TWinControl* FindControl(HWND window) {
-    if (!window) return nullptr;
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    if (process != GetCurrentProcessId()) return nullptr;
-    return static_cast<TWinControl*>(GetPropW(window, MAKEINTATOM(ae_detail::ControlAtom())));
-}
+TWinControl* FindControl(HWND window) { return window ? ae_detail::ControlOfWindow(window) : nullptr; }
 
 bool IsControlWindow(HWND window) { return FindControl(window) != nullptr; }
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <unordered_map>
 
 // ---------------------------------------------------------------------------
 // Window procedures
@@ -19,7 +20,7 @@
 // control's WindowProc; an exception ends there and goes to the
 // application's handler.
 LRESULT CALLBACK ControlWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
-    auto* control = static_cast<TWinControl*>(GetPropW(window, MAKEINTATOM(ae_detail::ControlAtom())));
+    TWinControl* control = ae_detail::ControlOfWindow(window);
     if (!control) return DefWindowProcW(window, msg, wParam, lParam);
     TMessage message{msg, wParam, lParam, 0};
     try {
@@ -27,6 +28,9 @@ LRESULT CALLBACK ControlWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM 
     } catch (...) {
         Application->HandleException(control);
     }
+    // The window's last message: its entry goes even when the control's
+    // own procedure kept the message from the control.
+    if (msg == WM_NCDESTROY) ae_detail::DetachControlWindow(window);
     return message.Result;
 }
 
@@ -37,7 +41,7 @@ LRESULT CALLBACK ControlInitWindowProc(HWND window, UINT msg, WPARAM wParam, LPA
     if (!control) return DefWindowProcW(window, msg, wParam, lParam);
     ae_detail::g_creatingControl = nullptr;
     control->handle_ = window;
-    SetPropW(window, MAKEINTATOM(ae_detail::ControlAtom()), control);
+    ae_detail::AttachControlWindow(window, control);
     SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ControlWindowProc));
     return ControlWindowProc(window, msg, wParam, lParam);
 }
@@ -46,9 +50,47 @@ namespace ae_detail {
 
 thread_local TWinControl* g_creatingControl = nullptr;
 
-ATOM ControlAtom() {
-    static const ATOM atom = GlobalAddAtomW((L"AeControl" + IntToHex(GetCurrentProcessId(), 8)).c_str());
-    return atom;
+namespace {
+
+// The control windows of the process. Every message of a control window
+// asks it for its control, and so does every hook that routes messages: a
+// table of the process answers at once, where a window property of the
+// system's is a request to the window server each time (under Wine).
+// Windows of several threads share it, hence the lock. Never freed: windows
+// may still get messages while the program's statics are destroyed.
+struct TControlWindows {
+    SRWLOCK lock = SRWLOCK_INIT;
+    std::unordered_map<HWND, TWinControl*> controls;
+};
+
+TControlWindows& ControlWindows() {
+    static auto* windows = new TControlWindows;
+    return *windows;
+}
+
+}  // namespace
+
+void AttachControlWindow(HWND window, TWinControl* control) {
+    TControlWindows& windows = ControlWindows();
+    AcquireSRWLockExclusive(&windows.lock);
+    windows.controls[window] = control;
+    ReleaseSRWLockExclusive(&windows.lock);
+}
+
+void DetachControlWindow(HWND window) {
+    TControlWindows& windows = ControlWindows();
+    AcquireSRWLockExclusive(&windows.lock);
+    windows.controls.erase(window);
+    ReleaseSRWLockExclusive(&windows.lock);
+}
+
+TWinControl* ControlOfWindow(HWND window) {
+    TControlWindows& windows = ControlWindows();
+    AcquireSRWLockShared(&windows.lock);
+    const auto it = windows.controls.find(window);
+    TWinControl* control = it == windows.controls.end() ? nullptr : it->second;
+    ReleaseSRWLockShared(&windows.lock);
+    return control;
 }
 
 WNDPROC RegisterControlClass(const TCreateParams& params) {
@@ -259,7 +301,7 @@ HWND TWinControl::ReleaseWindowHandle() {
 }
 
 void TWinControl::HandleNcDestroy() {
-    if (handle_) RemovePropW(handle_, MAKEINTATOM(ae_detail::ControlAtom()));
+    if (handle_) ae_detail::DetachControlWindow(handle_);
     handle_ = nullptr;
 }
 

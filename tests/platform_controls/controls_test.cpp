@@ -660,6 +660,51 @@ TEST_F(ControlsTest, WindowlessChildrenGetTheirMouseMessagesFromTheParent) {
     EXPECT_EQ(FindControl(GetDesktopWindow()), nullptr);
 }
 
+// A panel that can let its window go.
+class TReleasingPanel : public TPanel {
+    AE_CLASS(TReleasingPanel, TPanel)
+public:
+    explicit TReleasingPanel(TComponent* owner) : TPanel(owner) {}
+    using TWinControl::ReleaseWindowHandle;
+};
+
+// A window's control is found exactly while the window is the control's:
+// not once the control has let it go, nor once it is gone, also when the
+// control's procedure keeps the window's last message from the control.
+TEST_F(ControlsTest, AWindowsControlIsFoundOnlyWhileTheWindowIsTheControls) {
+    FormHolder<> f;
+    auto* released = new TReleasingPanel(f.form);
+    released->SetParent(f.form);
+    auto* swallowing = new TPanel(f.form);
+    swallowing->SetParent(f.form);
+    auto* child = new TPanel(f.form);
+    child->SetParent(swallowing);
+    f->Show();
+
+    const HWND releasedWnd = released->Handle();
+    ASSERT_EQ(FindControl(releasedWnd), released);
+    ASSERT_EQ(released->ReleaseWindowHandle(), releasedWnd);
+    EXPECT_TRUE(IsWindow(releasedWnd));
+    EXPECT_EQ(FindControl(releasedWnd), nullptr);
+    EXPECT_FALSE(IsControlWindow(releasedWnd));
+    DestroyWindow(releasedWnd);
+
+    const TWndMethod passOn = swallowing->WindowProc();
+    swallowing->SetWindowProc([passOn](TMessage& message) {
+        if (message.Msg != WM_NCDESTROY) passOn(message);
+    });
+    const HWND swallowingWnd = swallowing->Handle();
+    const HWND childWnd = child->Handle();
+    ASSERT_EQ(FindControl(swallowingWnd), swallowing);
+    ASSERT_EQ(FindControl(childWnd), child);
+    DestroyWindow(swallowingWnd);
+    ASSERT_FALSE(IsWindow(swallowingWnd));
+    EXPECT_EQ(FindControl(swallowingWnd), nullptr);
+    EXPECT_EQ(FindControl(childWnd), nullptr) << "the child's window went with its parent";
+    EXPECT_FALSE(child->HandleAllocated());
+    swallowing->SetWindowProc(passOn);
+}
+
 TEST_F(ControlsTest, MouseEnterAndLeaveAreSentAsTheMouseMoves) {
     FormHolder<> f;
     f->SetBounds(200, 200, 300, 200);
