@@ -8,12 +8,12 @@ made for; the command's row in the command table (app/maincommands.cpp)
 names its glyph, and the bar chrome (app/barchrome.cpp) loads the glyphs of
 the toolbars' commands by those names into its two image lists.
 
-Two sources:
-- The standard commands (files, clipboard, undo, transport, the keyboard
-  shortcuts) take the icons of the Tango icon theme (public domain), as
-  Debian's package tango-icon-theme installs them (scripts/setup installs
-  it): TANGO below names the file each command takes, in the theme's 16 and
-  32 pixel folders. The PNG files are decoded here (8-bit RGBA, the form
+Three sources:
+- The standard commands (files, clipboard, undo, the keyboard shortcuts)
+  take the icons of the Tango icon theme (public domain), as Debian's
+  package tango-icon-theme installs them (scripts/setup installs it):
+  TANGO below names the file each command takes, in the theme's 16 and 32
+  pixel folders. The PNG files are decoded here (8-bit RGBA, the form
   the theme ships) and copied pixel for pixel.
 - The effects, the noise reduction and the selection and editing commands
   that the theme has no picture for are pictograms drawn below in one
@@ -21,6 +21,9 @@ Two sources:
   for the noise commands, a tinted band for a selection or region), drawn
   at 8 x 8 samples per pixel, so that their edges are smooth in the alpha
   channel.
+- The transport commands (record, play, pause, stop, play to end, loop
+  play) are filled shapes drawn below in their own colours, so that an
+  enabled button shows colour and a disabled one, faded to grey, does not.
 
 The files are committed; the build only compiles them into the resources.
 Run this again after changing it (python3 alone, with the theme installed);
@@ -50,12 +53,6 @@ TANGO = {
     "ActionPasteMix": "actions/edit-paste.png",
     "ActionCopyToNew": "actions/window-new.png",
     "ActionDelete": "actions/edit-delete.png",
-    "ActionRecord": "actions/media-record.png",
-    "ActionPlay": "actions/media-playback-start.png",
-    "ActionPause": "actions/media-playback-pause.png",
-    "ActionStop": "actions/media-playback-stop.png",
-    "ActionPlayToEnd": "actions/media-skip-forward.png",
-    "ActionLoopPlay": "actions/view-refresh.png",
     "dxBarButtonKeyboardClick": "apps/preferences-desktop-keyboard-shortcuts.png",
 }
 
@@ -134,6 +131,18 @@ GREY = (110, 110, 110)
 SAMPLES = 8
 
 
+class Gradient:
+    """An opaque colour that runs from top (r, g, b) at the height y0 to
+    bottom at y1 (unit coordinates), the same above and below them."""
+
+    def __init__(self, top, bottom, y0=0.0, y1=1.0):
+        self.top, self.bottom, self.y0, self.y1 = top, bottom, y0, y1
+
+    def at(self, y):
+        t = max(0.0, min(1.0, (y - self.y0) / (self.y1 - self.y0)))
+        return tuple(a + (b - a) * t for a, b in zip(self.top, self.bottom))
+
+
 class Canvas:
     """A square picture drawn with shapes in unit coordinates ((0, 0) the
     top-left corner, (1, 1) the bottom-right), each pixel sampled
@@ -145,12 +154,13 @@ class Canvas:
 
     def paint(self, inside, colour, bounds=(0.0, 0.0, 1.0, 1.0), near=None):
         """inside(x, y) -> whether the point belongs to the shape; colour
-        (r, g, b) or (r, g, b, opacity). near(left, top, right, bottom),
+        (r, g, b), (r, g, b, opacity) or a Gradient. near(left, top, right, bottom),
         when given, answers for a pixel's square a test for its samples
         (inside, or one that looks at less of the shape) or None when the
         shape misses the pixel."""
-        r, g, b = colour[:3]
-        opacity = colour[3] if len(colour) > 3 else 1.0
+        shade = colour if isinstance(colour, Gradient) else None
+        r, g, b = colour.top if shade else colour[:3]
+        opacity = 1.0 if shade else colour[3] if len(colour) > 3 else 1.0
         n = self.size
         x0 = max(0, int(bounds[0] * n) - 1)
         y0 = max(0, int(bounds[1] * n) - 1)
@@ -169,6 +179,8 @@ class Canvas:
                             hits += 1
                 if not hits:
                     continue
+                if shade:
+                    r, g, b = shade.at((py + 0.5) / n)
                 a = opacity * hits / (SAMPLES * SAMPLES)
                 br, bg, bb, ba = self.pixels[py][px]
                 out = a + ba * (1 - a)
@@ -518,7 +530,91 @@ def draw_mix_file(c):
     c.stroke([(0.64, 0.18), (0.92, 0.18)], ACCENT, 1.6)
 
 
+# --- Transport ----------------------------------------------------------------
+#
+# The transport commands are filled shapes in their own colours, shaded
+# lighter at the top, most with a darker edge: a green triangle plays, orange
+# bars pause, a blue square stops, a blue ring with its arrow round a small
+# triangle plays in a loop, a red disc records. Their straight edges lie on
+# pixel centres at 16 pixels (and on two whole pixels at 32), so they stay
+# sharp at both sizes.
+
+PLAY = Gradient((124, 208, 98), (40, 140, 42), 0.1, 0.9)
+PLAY_EDGE = (24, 94, 26)
+PAUSE = Gradient((255, 190, 84), (228, 112, 12), 0.1, 0.9)
+PAUSE_EDGE = (150, 66, 0)
+STOP = Gradient((118, 164, 234), (34, 82, 172), 0.1, 0.9)
+STOP_EDGE = (18, 48, 118)
+LOOP = Gradient((64, 118, 206), (20, 58, 146), 0.1, 0.9)
+RECORD = Gradient((248, 108, 94), (188, 24, 24), 0.1, 0.9)
+RECORD_EDGE = (122, 10, 10)
+
+
+def px(*values):
+    """Unit coordinates of positions given in pixels at 16 pixels."""
+    return tuple(v / 16.0 for v in values)
+
+
+def filled(c, points, fill, edge):
+    """A polygon filled and edged one pixel wide (at 16 pixels)."""
+    c.polygon(points, fill)
+    c.stroke(points + [points[0]], edge, 1.0)
+
+
+def box(left, top, right, bottom):
+    return [(left, top), (right, top), (right, bottom), (left, bottom)]
+
+
+def draw_play(c):
+    filled(c, [px(3.5, 1.5), px(13.5, 8), px(3.5, 14.5)], PLAY, PLAY_EDGE)
+
+
+def draw_pause(c):
+    filled(c, box(*px(2.5, 2.5, 6.5, 13.5)), PAUSE, PAUSE_EDGE)
+    filled(c, box(*px(9.5, 2.5, 13.5, 13.5)), PAUSE, PAUSE_EDGE)
+
+
+def draw_stop(c):
+    filled(c, box(*px(2.5, 2.5, 13.5, 13.5)), STOP, STOP_EDGE)
+
+
+def draw_play_to_end(c):
+    filled(c, [px(1.5, 2.5), px(9.5, 8), px(1.5, 13.5)], PLAY, PLAY_EDGE)
+    filled(c, box(*px(11.5, 2.5, 14.5, 13.5)), STOP, STOP_EDGE)
+
+
+def draw_loop_play(c):
+    # A ring clockwise from the top right round to the top left, its arrow
+    # head pointing on across the gap, round a small play triangle.
+    cx, cy, r = px(8, 8.5, 5.5)
+    start, end = math.radians(60), math.radians(-205)
+    steps = 64
+    arc = [(cx + r * math.cos(start + (end - start) * i / steps), cy - r * math.sin(start + (end - start) * i / steps))
+           for i in range(steps + 1)]
+    c.stroke(arc, LOOP, 2.2)
+    # The head: at the arc's end, along its clockwise tangent.
+    ex, ey = arc[-1]
+    tx, ty = math.sin(end), math.cos(end)
+    nx, ny = -ty, tx
+    length, half = 4.0 / 16, 3.2 / 16
+    head = [(ex + tx * length, ey + ty * length), (ex + nx * half, ey + ny * half), (ex - nx * half, ey - ny * half)]
+    c.polygon(head, LOOP)
+    filled(c, [px(6.5, 6), px(11, 8.5), px(6.5, 11)], PLAY, PLAY_EDGE)
+
+
+def draw_record(c):
+    c.circle(*px(8, 8, 6.5), RECORD_EDGE)
+    c.circle(*px(8, 8, 5.5), RECORD)
+    c.circle(*px(6.3, 6.3, 1.8), (255, 255, 255, 0.45))
+
+
 PICTOGRAMS = {
+    "ActionPlay": draw_play,
+    "ActionPause": draw_pause,
+    "ActionStop": draw_stop,
+    "ActionPlayToEnd": draw_play_to_end,
+    "ActionLoopPlay": draw_loop_play,
+    "ActionRecord": draw_record,
     "ActionEcho": draw_echo,
     "dxBarButtonVibratoClick": draw_vibrato,
     "ActionAmplify": draw_amplify,

@@ -1,7 +1,8 @@
 // The main window's bars as a user meets them on the screen: the toolbar
 // glyphs in the bars' image lists are in the form the system's alpha blend
 // takes, so a disabled glyph is drawn as a faint grey picture of itself,
-// whatever it shows; the menu bar's mark offers its quick customizing; and
+// whatever it shows, and an enabled Transport button is in colour where a
+// disabled one is not; the menu bar's mark offers its quick customizing; and
 // pictures of the window for review (saved beside the test program).
 #include "tests/appbars/barsinfront.h"
 
@@ -9,6 +10,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -145,6 +147,87 @@ TEST_F(BarPassTest, EveryDisabledToolbarGlyphIsAFaintGreyPictureOfItself) {
         }
     }
     EXPECT_GE(checked, 40);
+}
+
+// The glyph of a toolbar button as the screen shows it: its pixels, and how
+// many of them are clearly coloured (the toolbars' own background never is).
+struct TShownGlyph {
+    std::vector<TColor> Pixels;
+    int Coloured = 0;
+};
+
+TShownGlyph ShownGlyph(TdxBarItemLink* link, const TWindowCapture& shot, const RECT& site) {
+    TShownGlyph glyph;
+    const TRect image = link->Control()->ViewInfo()->ImageBounds();
+    for (int y = image.top; y < image.bottom; ++y)
+        for (int x = image.left; x < image.right; ++x) {
+            const TPoint s = link->GetBarControl()->ClientToScreen(TPoint{x, y});
+            glyph.Pixels.push_back(shot.Pixel(s.x - site.left, s.y - site.top));
+            glyph.Coloured += Chroma(glyph.Pixels.back()) >= 64;
+        }
+    return glyph;
+}
+
+// The pixels of two pictures of one size that differ by more than a faint
+// shade in some channel.
+int DifferingPixels(const std::vector<TColor>& a, const std::vector<TColor>& b) {
+    int differing = 0;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        const COLORREF p = static_cast<COLORREF>(ColorToRGB(a[i])), q = static_cast<COLORREF>(ColorToRGB(b[i]));
+        differing += std::max({std::abs(GetRValue(p) - GetRValue(q)), std::abs(GetGValue(p) - GetGValue(q)),
+                               std::abs(GetBValue(p) - GetBValue(q))}) > 48;
+    }
+    return differing;
+}
+
+// Every Transport button, disabled (no document) and enabled (a document
+// with a selection, playing), as the screen shows it once the change is
+// drawn: enabled, a good part of its glyph is in colour; disabled, none of
+// it; and the two looks differ in a good part of the picture. (The glyphs
+// were thin grey outlines, hardly changed by the fading: an enabled and a
+// disabled Play looked alike.)
+TEST_F(BarPassTest, EachTransportButtonIsInColourEnabledAndFadedDisabled) {
+    MakeActive();
+    const std::vector<std::wstring> captions{L"&Play", L"&Pause", L"&Stop", L"Play To End", L"L&oop Play"};
+    std::vector<TdxBarItemLink*> links;
+    for (const std::wstring& caption : captions) {
+        links.push_back(Link(L"Transport", caption));
+        ASSERT_NE(links.back(), nullptr);
+    }
+    const HWND top = bars().Manager()->Bars()->GetDockControl(dsTop)->Handle();
+    const auto shown = [&](bool enabled) {
+        std::vector<TShownGlyph> glyphs;
+        EXPECT_TRUE(PumpUntil([&] {
+            return std::all_of(links.begin(), links.end(), [&](TdxBarItemLink* link) {
+                return link->Item()->Enabled() == enabled && link->Control() &&
+                       !IsRectEmpty(&link->Control()->ViewInfo()->ImageBounds());
+            });
+        })) << "not every Transport button shown and " << (enabled ? "enabled" : "disabled");
+        PointerAway();
+        const TWindowCapture shot = CaptureScreenOf(top);
+        RECT site{};
+        GetWindowRect(top, &site);
+        for (TdxBarItemLink* link : links) glyphs.push_back(ShownGlyph(link, shot, site));
+        return glyphs;
+    };
+    const std::vector<TShownGlyph> disabled = shown(false);
+    OpenDocument(Touch(L"a.wav"));
+    ScriptDocument(441000, 44100, 220500);
+    log.AnswerAlways(L"IAudioEditor2.PlayState", std::int64_t{1});  // playing
+    form->ActionListUpdate();
+    const std::vector<TShownGlyph> enabled = shown(true);
+    for (std::size_t i = 0; i < captions.size(); ++i) {
+        SCOPED_TRACE(UTF8Encode(captions[i]));
+        const int area = static_cast<int>(enabled[i].Pixels.size());
+        ASSERT_GE(area, 16 * 16);
+        ASSERT_EQ(disabled[i].Pixels.size(), enabled[i].Pixels.size());
+        EXPECT_EQ(disabled[i].Coloured, 0) << "coloured pixels in the disabled glyph";
+        EXPECT_GE(enabled[i].Coloured * 5, area) << "only " << enabled[i].Coloured << " of " << area
+                                                 << " pixels of the enabled glyph are in colour";
+        const int differing = DifferingPixels(disabled[i].Pixels, enabled[i].Pixels);
+        EXPECT_GE(differing * 5, area) << "enabled and disabled differ in only " << differing << " of " << area
+                                       << " pixels";
+    }
 }
 
 // ---------------------------------------------------------------------------
