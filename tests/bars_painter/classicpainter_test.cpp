@@ -253,14 +253,19 @@ TEST(ClassicPainters, ADockSiteHasACustomBackgroundWithTheXPPainterOnly) {
     EXPECT_FALSE(top->HasCustomBackground());
 }
 
-// Down moves a glyph by the down shift and hot by the hot shift; the XP
-// painter never moves a glyph twice. The button is painted as its window
-// paints it.
+// A down glyph moves by the down shift and a pressed one (the mouse button
+// held on it) by the pressed shift, as the caption moves; a glyph that is
+// only hot stays in place. The XP painter never moves a glyph twice.
 TEST(ClassicPainters, ADownAndPressedButtonMovesItsGlyphByOnePixelOnlyWithTheXPPainter) {
     const struct {
-        bool down, selected;
+        bool down, pressed, selected;
         int xp, standard;
-    } cases[] = {{true, false, 1, 1}, {false, true, 1, 1}, {true, true, 1, 2}};
+    } cases[] = {{true, false, false, 1, 1},
+                 {false, true, false, 1, 1},
+                 {true, true, false, 1, 2},
+                 {false, false, true, 0, 0},
+                 {true, false, true, 1, 1},
+                 {true, true, true, 1, 2}};
     ClassicFixture f(bmsEnhanced);
     TObjectPtr<TTestBar> bar(f.NewBar(false));
     auto* item = f.NewItem<TdxBarButton>(L"Open");
@@ -271,26 +276,31 @@ TEST(ClassicPainters, ADownAndPressedButtonMovesItsGlyphByOnePixelOnlyWithTheXPP
     TObjectPtr<TdxBarXPPainter> xp(new TdxBarXPPainter());
     TObjectPtr<TdxBarStandardPainter> standard(new TdxBarStandardPainter());
     TDib dib(200, 60);
-    // The image's top-left corner as the painter draws the button.
-    auto imageAt = [&](TdxBarPainter* painter, bool down, bool selected) {
+    // The image's top-left corner as the painter draws the glyph area of the
+    // button in that state.
+    auto imageAt = [&](TdxBarPainter* painter, bool down, bool pressed, bool selected) {
         bar->SetOwnPainter(painter);
-        item->SetDown(down);
-        bar->SelectItemControlByMouse(selected ? control : nullptr);
         control->UpdateCalculations();
-        PaintInto(control, dib, control->GetItemRect(), dxBarPaintTypeToolbar);
-        const TRect image = control->ViewInfo()->ImageBounds();
+        auto* params = static_cast<TdxBarButtonLikeControlDrawParams*>(control->DrawParams());
+        params->LayoutKind = dxBarPaintTypeToolbar;
+        params->DownLook = down;
+        params->PressedLook = pressed;
+        params->SelectedLook = selected;
+        const TRect r = control->GetItemRect();
+        TRect image{};
+        painter->DrawGlyphArea(control, dib.DC(), r, r, image, params);
         return TPoint{image.left, image.top};
     };
     for (const auto& c : cases) {
         for (TdxBarPainter* painter : {static_cast<TdxBarPainter*>(xp.get()), static_cast<TdxBarPainter*>(standard.get())}) {
-            const TPoint still = imageAt(painter, false, false);
-            const TPoint moved = imageAt(painter, c.down, c.selected);
+            const TPoint still = imageAt(painter, false, false, false);
+            const TPoint moved = imageAt(painter, c.down, c.pressed, c.selected);
             const int expected = painter == xp.get() ? c.xp : c.standard;
-            EXPECT_EQ(moved.x - still.x, expected) << painter->ClassName() << " down " << c.down << " selected " << c.selected;
+            EXPECT_EQ(moved.x - still.x, expected) << painter->ClassName() << " down " << c.down << " pressed "
+                                                   << c.pressed << " selected " << c.selected;
             EXPECT_EQ(moved.y - still.y, expected);
         }
     }
-    bar->SelectItemControlByMouse(nullptr);
     bar->SetOwnPainter(nullptr);
 }
 

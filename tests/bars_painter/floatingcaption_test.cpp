@@ -17,6 +17,7 @@
 #include "ui/bars/manager/dxBarManager.h"
 #include "ui/bars/manager/dxBars.h"
 #include "ui/bars/manager/dxBarPainter.h"
+#include "ui/bars/painters/dxBarFlatPainter.h"
 #include "ui/bars/painters/dxBarStandardPainter.h"
 #include "ui/bars/manager/dxBarQuickCustomization.h"
 #include "ui/bars/manager/dxBarToolbarControl.h"
@@ -55,7 +56,8 @@ COLORREF BrushColor(HBRUSH brush) {
 // A floating toolbar of one button with the caption "Tools", drawn by the
 // standard (or the given style's) painter; its mark and close button as the test asks.
 struct CaptionFixture : Fixture {
-    CaptionFixture(bool mark, bool closeable, TdxBarManagerStyle style = bmsStandard) {
+    CaptionFixture(bool mark, bool closeable, TdxBarManagerStyle style = bmsStandard,
+                   TdxBarDockingStyle docking = dsNone) {
         form->SetBounds(0, 0, 400, 300);
         form->HandleNeeded();
         manager->SetMenuAnimations(maNone);
@@ -66,7 +68,7 @@ struct CaptionFixture : Fixture {
         bar->SetShowMark(mark);
         bar->SetAllowQuickCustomizing(mark);
         bar->SetAllowClose(closeable);
-        bar->SetDockingStyle(dsNone);
+        bar->SetDockingStyle(docking);
         bar->SetFloatLeft(300);
         bar->SetFloatTop(200);
         bar->SetFloatClientWidth(160);
@@ -304,6 +306,32 @@ TEST(FloatingCaption, AnOpenMarkIsJoinedToItsPopupWithoutALine) {
         }
         f.window->SetMarkState(0);
     }
+}
+
+// The flat mark of a docked toolbar whose popup is open is joined to the
+// popup as the caption's mark is: the mark lies in the popup's colour, with
+// no line of the frame between the two.
+TEST(DockedMark, AnOpenFlatMarkIsJoinedToItsPopupWithoutALine) {
+    CaptionFixture f(true, true, bmsFlat, dsTop);
+    ASSERT_NE(f.window, nullptr);
+    ASSERT_TRUE(f.window->IsDocked());
+    f.window->SetMarkState(2);
+    ASSERT_TRUE(toolbar_fixture::PumpApplicationUntil([&] {
+        return f.window->QuickPopup() && IsWindowVisible(f.window->QuickPopup()->Handle());
+    })) << "the mark's popup did not open";
+    TRect mark{};
+    f.window->GetMarkRect(mark);
+    ASSERT_FALSE(IsRectEmpty(&mark));
+    Paper dib(f.window);
+    TdxBarPainter* painter = f.window->GetPainter();
+    painter->DrawMarkBackground(f.window, dib.DC(), mark, 2, f.window->GetBackgroundBrush());
+    const COLORREF joint = BrushColor(painter->GetManagerBarBrush(f.manager));
+    ASSERT_NE(joint, BrushColor(TdxBarFlatPainter::FlatBorderBrush())) << "the frame would not show";
+    for (const POINT p : {POINT{mark.left + 1, mark.bottom - 1}, POINT{mark.left, mark.top + 1},
+                          POINT{mark.right - 1, mark.bottom - 1}, POINT{(mark.left + mark.right) / 2, mark.bottom - 1}}) {
+        EXPECT_TRUE(Is(dib.At(p.x, p.y), joint)) << "at (" << p.x << ", " << p.y << ")";
+    }
+    f.window->SetMarkState(0);
 }
 
 }  // namespace floatingcaption_test

@@ -511,4 +511,37 @@ TEST(StylePainters, DisabledGlyphsAreFadedWhereThePainterOrTheManagerSaysSo) {
     }
 }
 
+// A lowered button keeps its sunken frame round its rectangle, the button
+// drawn inside it: the classic sunken edge (shadow at the top left,
+// highlight at the bottom right) with the base painter's rule, a frame of
+// button shadow in the flat and Office11 styles.
+TEST(StylePainters, ALoweredButtonIsDrawnInsideItsSunkenFrame) {
+    const struct {
+        TdxBarManagerStyle style;
+        int bottomRight;
+    } cases[] = {{bmsStandard, COLOR_BTNHIGHLIGHT}, {bmsFlat, COLOR_BTNSHADOW}, {bmsOffice11, COLOR_BTNSHADOW}};
+    const COLORREF paper = RGB(255, 0, 255);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "style " << c.style);
+        StyleFixture f(c.style);
+        TObjectPtr<TTestBar> bar(f.NewBar(false));
+        auto* item = f.NewItem<TdxBarButton>(L"Loop");
+        item->SetLowered(true);
+        TdxBarItemControl* control = f.Show(bar.get(), item, ivlSmallIconWithText);
+        const TRect r{0, 0, 48, 22};
+        TDib dib(r.right, r.bottom);
+        FillDib(dib, paper);
+        PaintInto(control, dib, r, dxBarPaintTypeToolbar);
+        ASSERT_TRUE(static_cast<TdxBarButtonLikeControlDrawParams*>(control->DrawParams())->LoweredFrame);
+        const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
+        const COLORREF farSide = GetSysColor(c.bottomRight);
+        for (const POINT p : {POINT{0, r.bottom / 2}, POINT{r.right / 2, 0}})
+            EXPECT_TRUE(Is(dib.At(p.x, p.y), shadow)) << "at (" << p.x << ", " << p.y << ")";
+        for (const POINT p : {POINT{r.right - 1, r.bottom / 2}, POINT{r.right / 2, r.bottom - 1}})
+            EXPECT_TRUE(Is(dib.At(p.x, p.y), farSide)) << "at (" << p.x << ", " << p.y << ")";
+        // The button's own background lies inside the frame.
+        EXPECT_FALSE(Is(dib.At(2, r.bottom / 2), paper)) << "the button was drawn inside the frame";
+    }
+}
+
 }  // namespace itemcontrol_test

@@ -202,8 +202,9 @@ public:
     virtual void GetEditTextPadding(TRect& r);  // 91
     virtual HBRUSH GetGlyphBrush(TdxBarItemControl* control, TdxBarItemControlDrawParams* drawParams);  // 92
     virtual int GetDownGlyphShift(TdxBarItemControl* control);  // 93
-    // How far the image of a hot control moves; down: the control is also
-    // down (and moved by GetDownGlyphShift already).
+    // How far the image of a pressed control (the mouse button held on it)
+    // moves; down: the control is also down (and moved by GetDownGlyphShift
+    // already).
     virtual int GetHotGlyphShift(TdxBarItemControl* control, bool down);  // 94
     virtual bool DrawsGlyphBackground();  // 95
     virtual bool IsFlatButtonLook();  // 96

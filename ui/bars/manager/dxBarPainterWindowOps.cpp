@@ -505,8 +505,10 @@ void TdxBarPainter::DrawGlyphArea(TdxBarItemControl* control, HDC dc, const TRec
         const auto* buttonParams = dynamic_cast<TdxBarButtonLikeControlDrawParams*>(drawParams);
         const bool down = buttonParams && buttonParams->DownLook;
         if (down) OffsetRect(&imageR, GetDownGlyphShift(control), GetDownGlyphShift(control));
-        const int hotShift = drawParams->SelectedLook ? GetHotGlyphShift(control, down) : 0;
-        OffsetRect(&imageR, hotShift, hotShift);
+        // A pressed glyph moves once more, as its caption does; one that is
+        // only hot stays where it is.
+        const int pressedShift = drawParams->PressedLook ? GetHotGlyphShift(control, down) : 0;
+        OffsetRect(&imageR, pressedShift, pressedShift);
     }
     control->ViewInfo()->SetImageBounds(imageR);
     if (!hasGlyph) {

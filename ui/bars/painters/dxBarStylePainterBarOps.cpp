@@ -143,14 +143,15 @@ TColor TdxBarFlatPainter::GetCaptionGlyphColor(TdxBarControl* barControl, int st
     return state != 0 ? clBtnText : TdxBarPainter::GetCaptionGlyphColor(barControl, state);
 }
 
-// Dropped: the open button; hot: the selection frame over the selected
-// brush; normal: a frame in brush over the bar's background.
+// Dropped: the open button, joined to the mark's popup; hot: the selection
+// frame over the selected brush; normal: a frame in brush over the bar's
+// background.
 void TdxBarFlatPainter::DrawMarkBackground(TdxBarControl* barControl, HDC dc, const TRect& r, int state,
                                            HBRUSH brush) {
     const TRect inside = RectInflate(r, -1, -1);
     switch (state) {
         case 2:
-            DrawDroppedDownButton(barControl, dc, nullptr, r);
+            DrawDroppedDownButton(barControl, dc, barControl->QuickPopup(), r);
             break;
         case 1:
             DrawSelectionFrame(dc, r);

@@ -96,9 +96,11 @@ TcxCustomLookAndFeelPainter* TdxBarFlatPainter::GetLookAndFeelPainter() {
 // A sub-menu opened from a row moves up by one pixel.
 int TdxBarFlatPainter::GetBarRowIndent() { return 1; }
 
+// A lowered button's frame: one pixel of button shadow round r, which then
+// shrinks inside it (the button is drawn within the frame).
 void TdxBarFlatPainter::DrawSunkenEdge(HDC dc, TRect& r) {
-    InflateRect(&r, -1, -1);
     FrameWith(dc, r, GetSysColorBrush(COLOR_BTNSHADOW));
+    InflateRect(&r, -1, -1);
 }
 
 bool TdxBarFlatPainter::DrawsGlyphBackground() { return true; }
