@@ -353,6 +353,49 @@ TEST(CommandsPage, DraggingACommandOntoAToolbarAddsItThereAndReleasingOffEveryBa
     EXPECT_TRUE(dxBarCustomizingForm() == dialog) << "the dialog stays open";
 }
 
+// A quick hand: the press, then the pointer to `to` and the release sent
+// at once, so that the release already waits when the drag begins and no
+// move comes after the one that started it. Whether the window thread took
+// the press and the gesture ended with the button up and no capture.
+bool QuickDrag(POINT from, POINT to) {
+    if (!testsupport::MovePointerTo(from)) return false;
+    testsupport::TGestureFromThread gesture;
+    return gesture.Run([&](testsupport::TGestureFromThread& g) {
+        if (!g.Press()) return false;
+        INPUT input = testsupport::PointerMoveInput(to);
+        SendInput(1, &input, sizeof(input));
+        g.Release();
+        return true;
+    });
+}
+
+// A command from the list (which waits in the system's drag detection) and
+// a toolbar's button (whose window starts the drag on the move) land where
+// the pointer is released.
+TEST(CommandsPage, AQuickDragDropsWhereThePointerIsReleased) {
+    struct Case {
+        const char* name;
+        bool fromList;  // else the first button of Tools
+    };
+    for (const Case& c : {Case{"a command from the list", true}, Case{"a toolbar's button", false}}) {
+        CommandsForm f;
+        TdxBarCustomizationForm* dialog = f.Open();
+        ASSERT_NE(dialog, nullptr) << c.name;
+        CommandsForm::PickCategory(dialog, L"Edit");
+        CommandsForm::PlaceForDragging(dialog);
+        std::vector<std::wstring> tools = f.Links(f.tools), extra = f.Links(f.extra);
+        const POINT from = c.fromList ? CommandsForm::EntryPoint(dialog->lbItems, 2) : CommandsForm::LinkPoint(f.tools, 0);
+        const std::wstring moved = c.fromList ? L"Paste" : tools.front();
+        if (!c.fromList) tools.erase(tools.begin());
+        extra.insert(extra.begin(), moved);
+        ASSERT_TRUE(QuickDrag(from, CommandsForm::LinkPoint(f.extra, 0))) << c.name;
+        EXPECT_TRUE(PumpApplicationUntil([&] { return f.Links(f.extra) == extra; })) << c.name;
+        EXPECT_EQ(f.Links(f.extra), extra) << c.name << ": dropped before the button under the release";
+        EXPECT_EQ(f.Links(f.tools), tools) << c.name;
+        EXPECT_FALSE(f.manager->IsDragging()) << c.name;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Designing: the category commands
 // ---------------------------------------------------------------------------

@@ -588,6 +588,10 @@ void CALLBACK RunScriptStep(HWND, UINT, UINT_PTR, DWORD) {
         g_scriptStep = g_script.size() + 1;
         testsupport::SendKey(VK_ESCAPE, true);
         testsupport::SendKey(VK_ESCAPE, false);
+        if (GetAsyncKeyState(VK_LBUTTON) < 0) {
+            INPUT up = testsupport::LeftButtonInput(false);
+            SendInput(1, &up, sizeof(up));
+        }
         return;
     }
     if (g_scriptStep < g_script.size() && g_script[g_scriptStep]()) {
@@ -634,24 +638,20 @@ TEST(CheckableButton, APressOpensItsMenuAndThePressThatClosesItDoesNotReopenIt) 
     const TPoint center = button->ClientToScreen(TPoint{button->Width() / 2, button->Height() / 2});
     const TPoint corner = button->ClientToScreen(TPoint{0, button->Height()});
     ASSERT_TRUE(testsupport::MovePointerTo(POINT{center.x, center.y}));
-    // A left press on the button as its page gets it.
-    HWND page = dialog->tsItems->Handle();
-    const LPARAM at = MAKELPARAM(button->Left() + button->Width() / 2, button->Top() + button->Height() / 2);
-    auto press = [&] {
-        PostMessageW(page, WM_LBUTTONDOWN, MK_LBUTTON, at);
-        PostMessageW(page, WM_LBUTTONUP, 0, at);
+    // A real click on the button. The script runs inside the menu's loop,
+    // so the input is only queued there.
+    auto press = [] {
+        INPUT click[2] = {testsupport::LeftButtonInput(true), testsupport::LeftButtonInput(false)};
+        SendInput(2, click, sizeof(INPUT));
     };
-    // The bars close an open menu on a press elsewhere while the button is
-    // down, before the press goes on to its window: done here by hand.
-    auto closeByPress = [&] {
-        BYTE state[256] = {};
-        GetKeyboardState(state);
-        state[VK_LBUTTON] = 0x80;
-        SetKeyboardState(state);
-        menu->GetSubMenuControl()->CloseUp(dxBarCloseUpWithoutChoice);
-        state[VK_LBUTTON] = 0;
-        SetKeyboardState(state);
+    // A press that comes while the menu is open passes the bars' mouse hook,
+    // which closes the menu before the press goes on to the button; as a
+    // hand's, the button comes up only after that.
+    auto buttonGoes = [](bool down) {
+        INPUT input = testsupport::LeftButtonInput(down);
+        SendInput(1, &input, sizeof(input));
     };
+    const auto buttonUp = [] { return GetAsyncKeyState(VK_LBUTTON) >= 0; };
 
     for (bool byOwnPress : {true, false}) {
         SCOPED_TRACE(byOwnPress ? "closed by the press on the button" : "closed by Esc");
@@ -665,17 +665,23 @@ TEST(CheckableButton, APressOpensItsMenuAndThePressThatClosesItDoesNotReopenIt) 
                 pressedWhileOpen = button->Pressed();
                 GetWindowRect(menu->GetSubMenuControl()->Handle(), &menuRect);
                 if (byOwnPress) {
-                    closeByPress();
-                    press();
+                    buttonGoes(true);
                 } else {
-                    menu->GetSubMenuControl()->CloseUpOnEscape();
+                    testsupport::SendKey(VK_ESCAPE, true);
+                    testsupport::SendKey(VK_ESCAPE, false);
                 }
+                return true;
+            },
+            [&] {
+                if (menu->PopupMenuVisible()) return false;
+                if (byOwnPress) buttonGoes(false);
                 return true;
             },
         };
         RunScript();
         press();
         EXPECT_TRUE(PumpApplicationUntil([] { return g_scriptStep == g_script.size(); }, 8000));
+        EXPECT_TRUE(PumpApplicationUntil(buttonUp));
         // Time for the menu to open again from the press, were it to.
         PumpApplicationFor(500);
         reopened = menu->PopupMenuVisible() || g_menuLeftOpen;

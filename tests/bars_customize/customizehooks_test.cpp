@@ -3,7 +3,8 @@
 // brings the dialog to the front, the toolbar still sets its own cursor,
 // and neither happens while some other window is the active one. The
 // dialog's own manager hears activation messages past an edit of the
-// customized bars.
+// customized bars. A press reported to the host of a manager's child-style
+// owner reaches the toolbar there.
 #include "../support/customizingfixture.h"
 #include "../support/toolbarfixture.h"
 
@@ -12,11 +13,13 @@
 #include "platform/controls/forms.h"
 #include "platform/rtl/scopeguard.h"
 #include "ui/bars/customize/dxBarCustomCustomizationForm.h"
+#include "ui/bars/input/dxBarHooks.h"
 #include "ui/bars/manager/dxBarDesignController.h"
 #include "ui/bars/manager/dxBarEdits.h"
 #include "ui/bars/manager/dxBarItemLinks.h"
 #include "ui/bars/manager/dxBarManager.h"
 #include "ui/bars/manager/dxBarControl.h"
+#include "ui/foundation/messages/cxControls.h"
 
 #include <gtest/gtest.h>
 
@@ -224,6 +227,97 @@ TEST(CustomizeDialogMessages, FloatingToolbarsStayWhenTheDialogTakesTheActivatio
         EXPECT_EQ(IsWindowVisible(floating->Handle()) != FALSE, c.stays) << c.name;
     }
     f.manager->UpdateFloatingBars(true, false, nullptr);
+}
+
+}  // namespace customizehooks_test
+
+namespace customizehooks_test {
+
+LRESULT CALLBACK PlainHostProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcW(wnd, msg, wParam, lParam);
+}
+
+// A top-level window that no form owns, holding a form as a child window:
+// the manager of that form has a child-style owner, and that form is the
+// one the Customize dialog disables. The system reports the mouse over a
+// disabled child window to its enabled parent, as a client message; the
+// bars' mouse hook takes such a message over the owner as the mouse over
+// the owner, so that a press on the form's toolbar still reaches it. The
+// hook is given the record the system makes for a press that went to the
+// host (Wine gives it to the disabled child itself), on the toolbar's button
+// and on the host beside the form.
+TEST(CustomizeDialogMouse, APressReportedToTheHostOfAChildOwnerReachesItsToolbar) {
+    WNDCLASSW plain{};
+    plain.lpfnWndProc = PlainHostProc;
+    plain.hInstance = GetModuleHandleW(nullptr);
+    plain.lpszClassName = L"CustomizeHooksPlainHost";
+    plain.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    RegisterClassW(&plain);
+    const HWND host = CreateWindowExW(0, plain.lpszClassName, L"Host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 60, 60, 600,
+                                      300, nullptr, nullptr, plain.hInstance, nullptr);
+    ASSERT_NE(host, nullptr);
+    const TScopeGuard destroyHost([host] { DestroyWindow(host); });
+    TObjectPtr<TForm> inner{TCustomForm::Make<TForm>(nullptr)};
+    inner->SetBorderStyle(bsNone);
+    inner->SetParentWindow(host);
+    inner->SetBounds(0, 0, 400, 150);
+    auto* manager = new TdxBarManager(inner.get());
+    manager->SetMenuAnimations(maNone);
+    TdxBar* bar = manager->Bars()->AddBar();
+    bar->SetDockingStyle(dsTop);
+    for (int i = 0; i < 2; ++i) {
+        auto* button = new TdxBarButton(inner.get());
+        button->SetCaption(L"B" + IntToStr(i));
+        bar->ItemLinks()->AddItem(button);
+    }
+    bar->SetVisible(true);
+    inner->Show();
+    ASSERT_TRUE(PumpApplicationUntilIdle());
+    TdxBarControl* window = Window(bar);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(IsChildStyleWindow(inner->Handle()));
+
+    manager->SetCustomizing(true);
+    const TScopeGuard endCustomizing([&] {
+        manager->SetCustomizing(false);
+        PumpApplicationUntil([] { return dxBarCustomizingForm() == nullptr; });
+    });
+    ASSERT_TRUE(PumpApplicationUntilIdle());
+    TCustomForm* dialog = dxBarCustomizingForm();
+    ASSERT_NE(dialog, nullptr);
+    dialog->SetBounds(800, 60, dialog->Width(), dialog->Height());
+    ASSERT_FALSE(IsWindowEnabled(inner->Handle())) << "the dialog disables the owner";
+    ASSERT_TRUE(IsWindowEnabled(host));
+    SetForegroundWindow(dialog->Handle());
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return GetActiveWindow() == dialog->Handle(); }));
+
+    TdxBarItemLink* link = bar->ItemLinks()->GetItem(1);
+    ASSERT_NE(link->Control(), nullptr);
+    const TRect r = link->ItemRect();
+    const POINT onButton = ScreenOf(window, TPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    RECT hostRect{};
+    GetWindowRect(host, &hostRect);
+    const POINT besideForm{hostRect.right - 40, hostRect.bottom - 40};
+    const struct {
+        const char* name;
+        POINT at;
+        bool selects;
+    } cases[] = {{"on the toolbar's button", onButton, true}, {"on the host beside the form", besideForm, false}};
+    for (const auto& c : cases) {
+        manager->SelectItemControl(nullptr);
+        window->SelectItemControl(nullptr);
+        MOUSEHOOKSTRUCT record{};
+        record.pt = c.at;
+        record.hwnd = host;
+        record.wHitTestCode = HTCLIENT;
+        LRESULT result = 0;
+        dxBarMouseHook(HC_ACTION, WM_LBUTTONDOWN, reinterpret_cast<LPARAM>(&record), result);
+        EXPECT_EQ(result != 0, c.selects) << c.name << ": the press is the toolbar's, not the host's";
+        EXPECT_EQ(manager->SelectedItemControl() == link->Control(), c.selects) << c.name;
+        if (GetCapture() == window->Handle()) SendMessageW(window->Handle(), WM_LBUTTONUP, 0, 0);
+        EXPECT_TRUE(PumpApplicationUntilIdle());
+        EXPECT_EQ(GetCapture(), nullptr) << c.name;
+    }
 }
 
 }  // namespace customizehooks_test

@@ -44,9 +44,11 @@ void TCheckableButton::MenuClosedUp() {
     POINT cursor{};
     GetCursorPos(&cursor);
     const TPoint local = ScreenToClient(TPoint{cursor.x, cursor.y});
-    // The key state of the message at hand: the press that closes the menu.
-    closedByOwnPress_ = GetKeyState(VK_LBUTTON) < 0 && local.x >= 0 && local.y >= 0 && local.x < Width() &&
-                        local.y < Height();
+    // The press that closes the menu: the bars' mouse hook closes it while
+    // the press is being taken from the queue, before the thread's key
+    // state says the button is down, so the button itself is asked too.
+    const bool leftDown = GetKeyState(VK_LBUTTON) < 0 || GetAsyncKeyState(VK_LBUTTON) < 0;
+    closedByOwnPress_ = leftDown && local.x >= 0 && local.y >= 0 && local.x < Width() && local.y < Height();
     SetPressed(false);
 }
 

@@ -105,11 +105,29 @@ void TdxBarDragInfo::BeginDrag(TdxBarItem* item, TdxBarItemLink* link) {
     savedCursor_ = Screen ? Screen->Cursor() : crDefault;
     captureWindow_ = manager_->GetCaptureWindow();
     if (captureWindow_) SetCapture(captureWindow_);
-    dxBarProcessMouseMessages();
+    DispatchWaitingMouseMessages();
     // A quick-customization popup left open goes once it is clear that the
     // drag is not one of its own links.
     if (TdxBarDesignController* controller = dxBarExistingDesignController())
         if (controller->QuickPopup) controller->QuickPopup->StartHidingTimer();
+}
+
+void TdxBarDragInfo::DispatchWaitingMouseMessages() {
+    // A move or the release already waiting belongs to the drag: a quick
+    // gesture would otherwise end (the release going to the capture window)
+    // or drop where the pointer was before the moves. They stay for the
+    // loop, with whatever comes after them.
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSEWHEEL, PM_NOREMOVE)) {
+        if (msg.message == WM_MOUSEMOVE || msg.message == WM_LBUTTONUP) return;
+        const BOOL got = GetMessageW(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSEWHEEL);
+        if (got == -1) return;
+        if (got == 0) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            return;
+        }
+        DispatchMessageW(&msg);
+    }
 }
 
 TPoint TdxBarDragInfo::CursorInLink(TdxBarItemLink* link) {
@@ -150,6 +168,10 @@ void TdxBarDragInfo::Track() {
         if (TdxBarDesignController* d = dxBarExistingDesignController())
             d->States &= static_cast<std::uint8_t>(~TdxBarDesignController::Dragging);
     });
+    // The moves that started the drag went to whoever detected it: the
+    // target is first found where the pointer already is, so that a release
+    // with no move after them still drops there.
+    if (captureWindow_ && GetCapture() == captureWindow_) MouseMoved();
     MSG msg;
     while (captureWindow_ && GetCapture() == captureWindow_) {
         if (!dxBarGetLoopMessage(msg)) break;
@@ -161,6 +183,8 @@ void TdxBarDragInfo::Track() {
             case WM_KEYUP:
                 if (msg.wParam == VK_CONTROL && HasDropTarget()) SetDropKind(dkMove);
                 continue;
+            // The system keys go no further either: Alt released would
+            // start the window's menu mode, which takes the capture.
             case WM_SYSKEYDOWN:
             case WM_SYSKEYUP:
             case WM_CHAR:
