@@ -213,6 +213,44 @@ TEST(SubItemControl, TheSideBarTakesTheBarSizeLeftOfTheRowsAndIsPaintedByTheSubI
     }
 }
 
+// In the designer the side bar is not the sub-item's to paint: it shows a
+// gradient from black at its top to blue at its bottom.
+TEST(SubItemControl, InTheDesignerTheSideBarIsAGradientFromBlackToBlue) {
+    SubItemFixture f;
+    TdxBarSubItem* file = f.NewSubItem(L"File", {L"New", L"Open", L"Save", L"Close"});
+    file->SetBarSize(24);
+    int painted = 0;
+    file->OnPaintBar = [&](TObject*, TCanvas*, const TRect&) { ++painted; };
+    TTestBar* bar = f.NewOpenerBar(40, 60, {file});
+    f.ControlOf(bar, 0)->DoPress(true);
+    TdxBarSubMenuControl* menu = f.MenuOf(file);
+    ASSERT_NE(nullptr, menu);
+    f.manager->SetComponentState(csDesigning);
+    const TScopeGuard notDesigning([&] { f.manager->ClearComponentState(csDesigning); });
+    painted = 0;
+    testsupport::TDib dib(menu->Width(), menu->Height());
+    SendMessageW(menu->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(dib.DC()), PRF_NONCLIENT | PRF_CLIENT);
+    EXPECT_EQ(0, painted) << "the sub-item's OnPaintBar";
+    const TRect strip = menu->GetSideBarRect();
+    ASSERT_GT(strip.bottom - strip.top, 40);
+    const TPoint offset = menu->GetClientOffsetInWindow();
+    const int x = (strip.left + strip.right) / 2 + offset.x;
+    const testsupport::TRgb top = dib.At(x, strip.top + offset.y);
+    const testsupport::TRgb middle = dib.At(x, (strip.top + strip.bottom) / 2 + offset.y);
+    const testsupport::TRgb bottom = dib.At(x, strip.bottom - 1 + offset.y);
+    for (const testsupport::TRgb& p : {top, middle, bottom}) {
+        EXPECT_EQ(0, p.r);
+        EXPECT_EQ(0, p.g);
+    }
+    EXPECT_LT(top.b, 16);
+    EXPECT_GT(middle.b, 96);
+    EXPECT_LT(middle.b, 160);
+    EXPECT_GT(bottom.b, 235);
+    f.manager->ClearComponentState(csDesigning);
+    menu->CloseUp(dxBarCloseUpWithoutChoice);
+    bar->Free();
+}
+
 TEST(SubItemControl, TheCaptionShowsWhenAskedOrInAMenuAndTheGlyphWhenThereIsOneOrNoCaption) {
     SubItemFixture f;
     const auto glyph = Square(16);

@@ -10,6 +10,7 @@
 
 #include "../support/customizingfixture.h"
 #include "../support/designedform.h"
+#include "../support/dibprobe.h"
 
 #include "../support/barsenvironment.h"
 #include "../support/handlescheck.h"
@@ -812,6 +813,67 @@ TEST(KeyTipsTree, SelectableHelpersNestAsTheTreeDoesUnderTheirOwnersClassNames) 
 // ---------------------------------------------------------------------------
 // Rounds
 // ---------------------------------------------------------------------------
+
+// In the designer a selected toolbar is framed around its client area: two
+// pixels in the window-text colour while it is the only object selected,
+// dotted while more are selected; a toolbar not selected, or one selected
+// outside the designer, has no frame.
+TEST(DesignFrame, AToolbarSelectedInTheDesignerIsFramedAsTheSelectionAsks) {
+    enum class Frame { none, solid, dotted };
+    const struct {
+        const char* name;
+        bool designing;
+        bool selectTools;
+        bool selectExtra;
+        Frame expected;
+    } cases[] = {
+        {"not selected", true, false, true, Frame::none},
+        {"the only selection", true, true, false, Frame::solid},
+        {"one of two selected toolbars", true, true, true, Frame::dotted},
+        {"selected at run time", false, true, false, Frame::none},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DesignForm f(c.designing);
+        if (!c.designing) f.manager->SetDesigner(&f.designer);
+        if (c.selectTools) f.designer.Add(f.tools);
+        if (c.selectExtra) f.designer.Add(f.extra);
+        TCustomdxBarControl* window = f.tools->Control();
+        ASSERT_NE(nullptr, window);
+        testsupport::TDib dib(window->ClientWidth(), window->ClientHeight());
+        SendMessageW(window->Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dib.DC()), PRF_CLIENT);
+        // The top two rows of the client area, between the corners.
+        int solid = 0;
+        int dots = 0;
+        int between = 0;
+        const int width = window->ClientWidth();
+        ASSERT_GT(width, 20);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 2; x < width - 2; ++x) {
+                const testsupport::TRgb p = dib.At(x, y);
+                if (testsupport::Is(p, GetSysColor(COLOR_WINDOWTEXT))) ++solid;
+                if ((x + y) % 2 == 0)
+                    dots += testsupport::Is(p, GetSysColor(COLOR_BTNTEXT)) ? 1 : 0;
+                else
+                    between += testsupport::Is(p, GetSysColor(COLOR_BTNTEXT)) ? 1 : 0;
+            }
+        const int n = 2 * (width - 4);
+        switch (c.expected) {
+        case Frame::none:
+            EXPECT_EQ(0, solid);
+            EXPECT_EQ(0, dots);
+            break;
+        case Frame::solid:
+            EXPECT_EQ(n, solid);
+            break;
+        case Frame::dotted:
+            EXPECT_EQ(n / 2, dots);
+            EXPECT_EQ(0, between);
+            break;
+        }
+        f.designer.Clear();
+    }
+}
 
 TEST(DesignLeaks, RoundsOfTheDesignPagesLeaveNoWindowsHandlesOrGroups) {
     DesignForm f;

@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -665,6 +666,46 @@ TEST(SubMenuScrolling, TheStripBelowTheLastShownRowIsFilledWithTheMenuColourOnSc
     const auto dib = Print(menu);
     const int size = f.manager->DefaultPainter()->GetScrollArrowSize(menu->TextHeight());
     EXPECT_GE(TextPixels(menu, *dib, top), size * size / 2) << "the top button's arrow";
+    menu->CloseUp(dxBarCloseUpWithoutChoice);
+}
+
+// In a menu scrolled to its middle the rows end above the bottom scroll
+// button, so the strip below the last shown row reaches into that button.
+// The Office11 buttons are filled like rows, icon column included: the
+// bottom one shows the same column as the top one, not the plain menu
+// colour the strip is filled with.
+TEST(SubMenuScrolling, TheBottomScrollButtonKeepsItsIconColumnOverTheStripBelowTheRows) {
+    MenuInputFixture f;
+    TdxBarPainter* painter = f.manager->DefaultPainter();
+    TdxBarSubMenuControl* menu = OpenTallMenu(f, painter, 90);
+    menu->ScrollBy(3);
+    ASSERT_TRUE(menu->IsScrolled());
+    ASSERT_TRUE(menu->HasRowsBelow());
+    TRect top{};
+    TRect bottom{};
+    painter->SubMenuGetScrollButtonRect(menu, false, top);
+    painter->SubMenuGetScrollButtonRect(menu, true, bottom);
+    const TRect last = menu->ItemLinks()->GetVisibleItem(menu->GetLastShownIndex())->ItemRect();
+    const int stripTop = std::max(last.bottom, bottom.top);
+    ASSERT_LT(stripTop, bottom.bottom) << "the strip below the rows reaches the button";
+    ASSERT_EQ(menu->ContentRect().bottom, bottom.bottom);
+
+    const auto dib = Print(menu);
+    const TPoint offset = menu->GetClientOffsetInWindow();
+    const int column = painter->SubMenuGetIconColumnWidth(menu);
+    ASSERT_GT(column, top.left + 4);
+    const COLORREF menuColour = ColorToRGB(Office11MenuColor());
+    for (const int x : {static_cast<int>(top.left) + 1, column / 2, column - 2}) {
+        SCOPED_TRACE(testing::Message() << "x " << x);
+        const testsupport::TRgb inTop = dib->At(x + offset.x, top.top + 1 + offset.y);
+        ASSERT_FALSE(testsupport::Is(inTop, menuColour)) << "the top button shows the icon column";
+        int differing = 0;
+        for (int y = stripTop; y < bottom.bottom; ++y) {
+            const testsupport::TRgb p = dib->At(x + offset.x, y + offset.y);
+            if (std::make_tuple(inTop.r, inTop.g, inTop.b) != std::make_tuple(p.r, p.g, p.b)) ++differing;
+        }
+        EXPECT_EQ(0, differing) << "rows " << stripTop << " to " << bottom.bottom << " of the bottom button";
+    }
     menu->CloseUp(dxBarCloseUpWithoutChoice);
 }
 

@@ -7,6 +7,7 @@
 #include "ui/bars/manager/dxBarItem.h"
 #include "ui/bars/manager/dxBarItemLinks.h"
 #include "ui/bars/manager/dxBarManager.h"
+#include "ui/bars/manager/dxBars.h"
 
 #include <algorithm>
 #include <memory>
@@ -261,6 +262,14 @@ bool TdxBarDesignController::NeedsSelectionFrame(IdxBarSelectableItem* item) {
     if (manager && !manager->IsDesigning()) return IsCurrentSelection(item);
     if (!HasSingleSelection(manager)) return false;
     return !HasMultiObjectSelection(manager) || IsPopupFor(item);
+}
+
+bool TdxBarDesignController::NeedsBarSelectionFrame(TdxBar* bar) {
+    TdxBarManager* manager = bar ? bar->BarManager() : nullptr;
+    if (!manager) return false;
+    TdxObjectList list;
+    manager->GetSelectedObjects(&list);
+    return list.Count() == 1 && list.GetItem(0) == static_cast<TObject*>(bar);
 }
 
 void TdxBarDesignController::FindSelectionManager() {

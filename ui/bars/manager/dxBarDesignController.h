@@ -119,6 +119,10 @@ public:
     bool HasMultiObjectSelection(TdxBarManager* manager);
     // Whether a bar window paints the selection frame of item's link.
     bool NeedsSelectionFrame(IdxBarSelectableItem* item);
+    // Whether a toolbar window selected in the designer is framed (else it
+    // gets a dotted frame): the toolbar is the designer's only selected
+    // object.
+    bool NeedsBarSelectionFrame(TdxBar* bar);
     // PopupManager := the manager of the current selection, or the first
     // manager whose designer has a selectable object selected; nil.
     void FindSelectionManager();

@@ -12,6 +12,7 @@
 #include "ui/bars/manager/dxBarAnimationThread.h"
 #include "ui/bars/manager/dxBarDragAndDrop.h"
 #include "ui/foundation/graphics/cxCanvas.h"
+#include "ui/foundation/graphics/dxOffice11.h"
 #include "ui/foundation/painters/cxLookAndFeelPainters.h"
 
 #include <algorithm>
@@ -851,11 +852,15 @@ void TdxBarSubMenuControl::Paint() {
         DrawScrollButtonsAndMark(GetCanvas());
         PaintItemControls();
     }
-    // The side bar is the sub-item's to paint.
+    // The side bar is the sub-item's to paint; in the designer it shows as
+    // a gradient from black at the top to blue at the bottom.
     if (TCustomdxBarSubItem* owner = GetSubMenuOwner(); owner && GetSideBarWidth() > 0) {
         const int saved = SaveDC(dc);
         const TScopeGuard restore([dc, saved] { RestoreDC(dc, saved); });
         SelectClipRgn(dc, nullptr);
-        owner->DoPaintBar(Canvas(), GetSideBarRect());
+        if (GetBarManager()->IsDesigning())
+            FillLinearGradient(dc, GetSideBarRect(), clBlack, clBlue, false);
+        else
+            owner->DoPaintBar(Canvas(), GetSideBarRect());
     }
 }

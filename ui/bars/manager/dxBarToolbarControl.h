@@ -472,6 +472,10 @@ public:
     virtual void PaintBar();
     virtual void DrawBarBackground();
     void DrawSeparators();
+    // In the designer, the toolbar selected there is framed: two pixels in
+    // the window-text colour when the design controller asks for the
+    // default look, else dotted.
+    void DrawDesignFrame(HDC dc);
     virtual void DrawSeparator(const TRect& r, bool horizontal);
     void DrawMark();
 

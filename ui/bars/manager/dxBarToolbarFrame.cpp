@@ -511,15 +511,28 @@ void TdxBarControl::PaintBar() {
         }
     }
     TcxCanvas* canvas = GetCanvas();
-    canvas->PushClipRegion();
-    const TScopeGuard pop([canvas] { canvas->PopClipRegion(); });
-    const bool whole = GetPainter()->BarPaintsNonClientArea();
-    if (whole) DrawBarBackground();
-    PaintItemControls();
-    DrawSeparators();
-    if (HasMDIButtonsArea()) DrawMDIButtons(ShowsMDIButtons() ? 7u : 4u, true);
-    if (IsDocked() && IsMarkVisible()) DrawMark();
-    if (!whole) DrawBarBackground();
+    {
+        canvas->PushClipRegion();
+        const TScopeGuard pop([canvas] { canvas->PopClipRegion(); });
+        const bool whole = GetPainter()->BarPaintsNonClientArea();
+        if (whole) DrawBarBackground();
+        PaintItemControls();
+        DrawSeparators();
+        if (HasMDIButtonsArea()) DrawMDIButtons(ShowsMDIButtons() ? 7u : 4u, true);
+        if (IsDocked() && IsMarkVisible()) DrawMark();
+        if (!whole) DrawBarBackground();
+    }
+    DrawDesignFrame(canvas->GetHandle());
+}
+
+void TdxBarControl::DrawDesignFrame(HDC dc) {
+    TdxBar* bar = Bar();
+    if (!bar || !GetBarManager()->IsDesigning() || !bar->IsDesignSelected()) return;
+    TdxBarDesignController* controller = dxBarDesignController();
+    if (controller && controller->NeedsBarSelectionFrame(bar))
+        dxBarDoubleFrame(dc, ClientRect(), COLOR_WINDOWTEXT);
+    else
+        dxBarDottedFrame(dc, ClientRect());
 }
 
 void TdxBarControl::DrawBarBackground() { GetPainter()->BarFillClientArea(this); }

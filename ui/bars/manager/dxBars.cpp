@@ -408,6 +408,8 @@ bool TdxBar::CanClose() const {
     return !window || window->AllowsCloseButton();
 }
 
+bool TdxBar::IsDesignSelected() { return barManager_ && barManager_->IsSelectedObject(this); }
+
 bool TdxBar::CanDock() const {
     return notDocking_ != dxBarAllDockingStyles && !(barManager_ && barManager_->NotDocking() == dxBarAllDockingStyles);
 }

@@ -246,6 +246,8 @@ public:
     // AllowClose, not the main menu, and the bar's window (when it has one)
     // allows a close button.
     bool CanClose() const;
+    // The designer holds the bar in its selection.
+    bool IsDesignSelected();
     // Neither the bar's nor the manager's NotDocking holds every style.
     bool CanDock() const;
     bool CanReset() const { return predefined_ && allowReset_; }
