@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 static const bool barsStarted = testsupport::AddBarsEnvironment();
 
 namespace customizehooks_test {
@@ -318,6 +320,123 @@ TEST(CustomizeDialogMouse, APressReportedToTheHostOfAChildOwnerReachesItsToolbar
         EXPECT_TRUE(PumpApplicationUntilIdle());
         EXPECT_EQ(GetCapture(), nullptr) << c.name;
     }
+}
+
+namespace {
+
+// The WM_ACTIVATE messages sent to one window while the object lives.
+class TActivateRecorder {
+public:
+    explicit TActivateRecorder(HWND wnd) {
+        target_ = wnd;
+        seen_.clear();
+        hook_ = SetWindowsHookExW(WH_CALLWNDPROC, &Hook, nullptr, GetCurrentThreadId());
+    }
+    ~TActivateRecorder() {
+        if (hook_) UnhookWindowsHookEx(hook_);
+        target_ = nullptr;
+    }
+    TActivateRecorder(const TActivateRecorder&) = delete;
+    TActivateRecorder& operator=(const TActivateRecorder&) = delete;
+    bool Hooked() const { return hook_ != nullptr; }
+    // Whether the window was told of its activation by `from`, with the
+    // state and minimized words given.
+    static bool Heard(HWND from, WPARAM wParam) {
+        for (const CWPSTRUCT& m : seen_)
+            if (reinterpret_cast<HWND>(m.lParam) == from && m.wParam == wParam) return true;
+        return false;
+    }
+    static bool HeardFrom(HWND from) {
+        for (const CWPSTRUCT& m : seen_)
+            if (reinterpret_cast<HWND>(m.lParam) == from) return true;
+        return false;
+    }
+
+private:
+    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
+        const auto* record = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (code >= 0 && record && record->hwnd == target_ && record->message == WM_ACTIVATE) seen_.push_back(*record);
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    static inline HWND target_ = nullptr;
+    static inline std::vector<CWPSTRUCT> seen_;
+    HHOOK hook_ = nullptr;
+};
+
+}  // namespace
+
+// The form the dialog disabled, activated from outside the dialog, hands
+// the activation on to the dialog: the dialog hears the form's activation
+// with the same state and minimized words and ends as the active window.
+TEST(CustomizeDialogMessages, TheDisabledFormHandsItsActivationToTheDialog) {
+    DialogFixture f;
+    const HWND dialog = f.Dialog();
+    ASSERT_NE(dialog, nullptr);
+    const HWND form = f.form->Handle();
+    ASSERT_FALSE(IsWindowEnabled(form));
+    TObjectPtr<TForm> front{TCustomForm::Make<TForm>(nullptr)};
+    front->SetBounds(1020, 600, 200, 150);
+    front->Show();
+    ASSERT_TRUE(f.BringToFront(front->Handle()));
+    {
+        TActivateRecorder recorder(dialog);
+        ASSERT_TRUE(recorder.Hooked());
+        SetActiveWindow(form);
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return GetActiveWindow() == dialog; }))
+            << "the dialog takes the activation";
+        EXPECT_TRUE(TActivateRecorder::Heard(form, MAKEWPARAM(WA_ACTIVE, 0)));
+        const HWND focus = GetFocus();
+        EXPECT_TRUE(focus == dialog || IsChild(dialog, focus)) << "the keys go to the dialog";
+    }
+
+    // Activation messages that must not reach the dialog: the form losing
+    // it, getting it from the dialog itself, or getting it while enabled.
+    struct Case {
+        const char* name;
+        WORD state;
+        HWND other;
+        bool enabled;
+        bool relayed;
+    };
+    const Case cases[] = {
+        {"clicked active from another form", WA_CLICKACTIVE, front->Handle(), false, true},
+        {"losing the activation", WA_INACTIVE, front->Handle(), false, false},
+        {"active from the dialog", WA_ACTIVE, dialog, false, false},
+        {"active while enabled", WA_ACTIVE, front->Handle(), true, false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(f.BringToFront(front->Handle())) << c.name;
+        EnableWindow(form, c.enabled ? TRUE : FALSE);
+        TActivateRecorder recorder(dialog);
+        SendMessageW(form, WM_ACTIVATE, MAKEWPARAM(c.state, 0), reinterpret_cast<LPARAM>(c.other));
+        EnableWindow(form, FALSE);
+        EXPECT_EQ(TActivateRecorder::HeardFrom(form), c.relayed) << c.name;
+        if (c.relayed) {
+            EXPECT_TRUE(TActivateRecorder::Heard(form, MAKEWPARAM(c.state, 0))) << c.name;
+        }
+    }
+    ASSERT_TRUE(f.BringToFront(dialog));
+}
+
+// While the bars are customized, hiding the form hides the dialog and
+// showing it again shows the dialog, without taking the activation.
+TEST(CustomizeDialogMessages, TheDialogIsHiddenAndShownWithTheForm) {
+    DialogFixture f;
+    const HWND dialog = f.Dialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(IsWindowVisible(dialog));
+    TObjectPtr<TForm> front{TCustomForm::Make<TForm>(nullptr)};
+    front->SetBounds(1020, 600, 200, 150);
+    front->Show();
+    ASSERT_TRUE(f.BringToFront(front->Handle()));
+    const HWND form = f.form->Handle();
+    const TScopeGuard showForm([&] { ShowWindow(form, SW_SHOWNOACTIVATE); });
+    ShowWindow(form, SW_HIDE);
+    ASSERT_FALSE(IsWindowVisible(form));
+    EXPECT_FALSE(IsWindowVisible(dialog)) << "hidden with the form";
+    ShowWindow(form, SW_SHOWNOACTIVATE);
+    EXPECT_TRUE(IsWindowVisible(dialog)) << "shown with the form";
+    EXPECT_EQ(GetActiveWindow(), front->Handle()) << "the activation stays where it was";
 }
 
 }  // namespace customizehooks_test

@@ -11,11 +11,13 @@
 #include "../support/handlescheck.h"
 #include "../support/realinput.h"
 #include "../support/screenpoints.h"
+#include "../support/testsupport.h"
 
 #include "platform/rtl/scopeguard.h"
 #include "ui/bars/core/dxBarStrs.h"
 #include "ui/bars/manager/dxBarEditControls.h"
 #include "ui/bars/manager/dxBarEdits.h"
+#include "ui/bars/manager/dxBarHintWindow.h"
 #include "ui/bars/manager/dxBarItemLinks.h"
 #include "ui/bars/manager/dxBarManager.h"
 #include "ui/bars/manager/dxBarSubItems.h"
@@ -942,6 +944,57 @@ TEST(SubMenuExpandMark, TheMarksShownHintGoesWhenThePointerMoves) {
     EXPECT_EQ(1, menu->GetMarkDrawState()) << "the mark stays selected";
     menu->CloseUp(dxBarCloseUpWithoutChoice);
     f.manager->HideHint();
+}
+
+// The text the bar hint window shows while it is up, empty otherwise.
+std::wstring ShownHintText() {
+    if (!TdxBarManager::IsHintWindowVisible()) return {};
+    auto* window = dynamic_cast<TdxBarHintWindow*>(dxBarHintWindow());
+    auto* viewInfo = window ? dynamic_cast<TdxBarHintViewInfo*>(window->ViewInfo()) : nullptr;
+    return viewInfo ? viewInfo->Helper()->HintText() : std::wstring();
+}
+
+// A single move from the detach caption onto the mark of a collapsed menu
+// leaves the caption's hint for the mark's: the mark is selected, and its
+// hint shows, whether the caption's hint was still waiting or already up.
+TEST(SubMenuExpandMark, ThePointerJumpingFromTheDetachCaptionToTheMarkShowsTheMarksHint) {
+    for (const bool captionHintUp : {true, false}) {
+        SCOPED_TRACE(captionHintUp ? "the caption's hint up" : "the caption's hint waiting");
+        MenuInputFixture f;
+        f.manager->SetShowFullMenusAfterDelay(false);
+        TdxBarSubItem* file = f.NewSubItem(L"File", {L"New", L"Open", L"Save", L"Close"});
+        file->SetDetachable(true);
+        MenuInputFixture::Collapse(file->ItemLinks(), 2);
+        TObjectPtr<TTestBar> bar(f.OpenFromBar(file));
+        const TScopeGuard hide([&] {
+            f.manager->HideHint();
+            MenuInputFixture::ParkPointer();
+        });
+        TdxBarSubMenuControl* menu = MenuInputFixture::MenuOf(file);
+        ASSERT_NE(nullptr, menu);
+        ASSERT_TRUE(menu->IsDetachable());
+        ASSERT_TRUE(menu->IsMarkVisible());
+        const TRect window = menu->GetWindowRect();
+        const TPoint middle = Centre(menu->GetDetachCaptionRect());
+        ASSERT_TRUE(testsupport::MovePointerTo(POINT{window.left + middle.x, window.top + middle.y}));
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return menu->DetachCaptionSelected(); }, 10000));
+        // Waiting, the caption's hint is still in its pause when the pointer
+        // jumps on (on a slow machine it may already be up).
+        if (captionHintUp) {
+            ASSERT_TRUE(testsupport::PumpUntil([] { return ShownHintText() == L"Drag to make this menu float"; },
+                                               10000));
+        }
+        TRect mark{};
+        menu->GetMarkRect(mark);
+        ASSERT_TRUE(testsupport::MovePointerTo(ScreenOf(menu, Centre(mark))));
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return menu->GetMarkDrawState() == 1; }, 10000));
+        EXPECT_FALSE(menu->DetachCaptionSelected());
+        EXPECT_EQ(nullptr, menu->GetSelectedControl());
+        EXPECT_TRUE(testsupport::PumpUntil([] { return ShownHintText() == L"Expand (Ctrl-Down)"; }, 10000))
+            << "shown: \"" << testsupport::Narrow(ShownHintText()) << "\"";
+        EXPECT_EQ(f.manager->HintObject(), menu);
+        menu->CloseUp(dxBarCloseUpWithoutChoice);
+    }
 }
 
 // While an editor of the menu has the focus the mark is never selected;

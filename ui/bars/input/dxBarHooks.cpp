@@ -604,6 +604,15 @@ void NoteMDIChildChange(HWND wnd, bool destroying) {
         manager->MDIChildChanged(destroying ? wnd : nullptr);
 }
 
+// The main form, an MDI parent, was shown or hidden: with no popup menu
+// showing, the Customize dialog follows it.
+void FollowMDIMainForm(HWND wnd, LPARAM windowPos) {
+    TCustomForm* mainForm = Application->MainForm();
+    if (!mainForm || !mainForm->HandleAllocated() || mainForm->Handle() != wnd) return;
+    if (!FindWindowExW(wnd, nullptr, L"MDICLIENT", nullptr) || dxBarIsAnyPopupMenuShowing()) return;
+    dxBarCustomizeDialogFollowsForm(reinterpret_cast<const WINDOWPOS*>(windowPos)->flags);
+}
+
 void RouteMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_ACTIVATE) {
         // Activation passing between a window and its own parent means
@@ -733,7 +742,9 @@ void dxBarCallWndProcHook(int code, WPARAM /*wParam*/, LPARAM lParam, LRESULT& /
         if (TdxBarDesignController* controller = dxBarExistingDesignController()) controller->RevalidateSelection();
     }
     RouteMessage(record.hwnd, record.message, record.wParam, record.lParam);
-    // The Customize dialog follows an MDI main form here, with the dialog.
+    // The Customize dialog follows an MDI main form, whose window the
+    // managers of its children do not hear.
+    if (record.message == WM_WINDOWPOSCHANGED && record.lParam) FollowMDIMainForm(record.hwnd, record.lParam);
     if (record.message == WM_DESTROY || record.message == WM_CHILDACTIVATE || record.message == WM_MDIACTIVATE)
         NoteMDIChildChange(record.hwnd, record.message == WM_DESTROY);
 }

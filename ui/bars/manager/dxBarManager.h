@@ -851,7 +851,7 @@ private:
     // The steps of HandleOwnerMessage.
     void HandleBroadcastMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
     void HandleDirectMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
-    void ActivationStep(WORD state, HWND otherWnd);
+    void ActivationStep(WORD state, WORD minimized, HWND otherWnd);
     void ApplicationActivationStep(bool active);
     void HelpRequest(const HELPINFO& info);
     void HelpStep(TdxBarItemControl* itemControl, TCustomdxBarControl* barControl);
@@ -1080,6 +1080,10 @@ public:
 };
 TdxBarCustomizingService* dxBarCustomizingService();
 void dxBarRegisterCustomizingService(TdxBarCustomizingService* service);
+// The open Customize dialog follows a form whose window was shown or hidden
+// (flags of its WINDOWPOS record): it is shown, without taking the
+// activation, or hidden with it. Nothing without a dialog.
+void dxBarCustomizeDialogFollowsForm(UINT flags);
 // Replaces the form the keyboard routing found for the active window, when
 // set; nothing in the program sets it.
 using TdxBarFormMappingProc = TCustomForm* (*)(TCustomForm* form);

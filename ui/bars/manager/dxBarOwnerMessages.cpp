@@ -2,12 +2,9 @@
 // call-window-procedure hook hands on (HandleOwnerMessage), the form's
 // activation, the bars waiting for a recreated window, the help requests
 // and the layout stored as the form goes (declared in
-// ui/bars/manager/dxBarManager.h).
-//
-// Floating toolbars (shown and hidden with the form's activation, kept in
-// the work area on a display change) join these steps once their windows
-// exist; so do the Customize dialog's steps, the key tips and the
-// quick-customization popup.
+// ui/bars/manager/dxBarManager.h). While the bars are customized, the
+// Customize dialog is shown and hidden with the form and takes the
+// activation the disabled form is given.
 #include "ui/bars/manager/dxBarManager.h"
 
 #include "platform/controls/forms.h"
@@ -114,22 +111,41 @@ void TdxBarManager::StoreLayout() {
 
 namespace {
 
-// While customizing, the submenu editor is shown and hidden with the form.
-void ShowSubMenuEditorWithForm(TdxBarManager* manager, UINT flags) {
-    TdxBarCustomizingService* service = dxBarCustomizingService();
-    if (!manager->IsCustomizing() || !service || !service->CustomizingFormWindow()) return;
-    HWND editor = service->SubMenuEditorWindow();
-    if (!editor || !(flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW))) return;
-    SetWindowPos(editor, nullptr, 0, 0, 0, 0,
+// Shows (without activation) or hides wnd as the flags of a WINDOWPOS
+// record show or hide its form.
+void ShowOrHideWithForm(HWND wnd, UINT flags) {
+    if (!wnd || !(flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW))) return;
+    SetWindowPos(wnd, nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE |
                      ((flags & SWP_SHOWWINDOW) ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
 }
 
+// While customizing, the Customize dialog and the submenu editor are shown
+// and hidden with the form.
+void ShowCustomizingWindowsWithForm(TdxBarManager* manager, UINT flags) {
+    TdxBarCustomizingService* service = dxBarCustomizingService();
+    if (!manager->IsCustomizing() || !service || !service->CustomizingFormWindow()) return;
+    dxBarCustomizeDialogFollowsForm(flags);
+    ShowOrHideWithForm(service->SubMenuEditorWindow(), flags);
+}
+
+// Whether wnd is the dialog, a window in it or a window it owns.
+bool IsInsideWindow(HWND wnd, HWND dialog) {
+    for (HWND w = wnd; w; w = GetParent(w))
+        if (w == dialog) return true;
+    return false;
+}
+
 }  // namespace
+
+void dxBarCustomizeDialogFollowsForm(UINT flags) {
+    TdxBarCustomizingService* service = dxBarCustomizingService();
+    ShowOrHideWithForm(service ? service->CustomizingFormWindow() : nullptr, flags);
+}
 
 void TdxBarManager::HandleBroadcastMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-        case WM_ACTIVATE: ActivationStep(LOWORD(wParam), reinterpret_cast<HWND>(lParam)); break;
+        case WM_ACTIVATE: ActivationStep(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam)); break;
         case WM_SYSCOLORCHANGE:
             dxBarReadScreenDepth();
             dxBarCreateHalftoneBrush();
@@ -141,7 +157,7 @@ void TdxBarManager::HandleBroadcastMessage(HWND wnd, UINT msg, WPARAM wParam, LP
             if (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_HIDEWINDOW) SetMainFormActive(false, true, nullptr);
             break;
         case WM_WINDOWPOSCHANGED:
-            ShowSubMenuEditorWithForm(this, reinterpret_cast<const WINDOWPOS*>(lParam)->flags);
+            ShowCustomizingWindowsWithForm(this, reinterpret_cast<const WINDOWPOS*>(lParam)->flags);
             if (!OwnerIsMDIChild() && (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_SHOWWINDOW))
                 SetMainFormActive(true, true, nullptr);
             break;
@@ -245,7 +261,7 @@ void TdxBarManager::UpdateFloatingBars(bool active, bool force, HWND wnd) {
     if (!force) SendMessageW(FormHandle(form), WM_NCACTIVATE, FALSE, 0);
 }
 
-void TdxBarManager::ActivationStep(WORD state, HWND otherWnd) {
+void TdxBarManager::ActivationStep(WORD state, WORD minimized, HWND otherWnd) {
     state_ |= sActivating;
     const TScopeGuard done([this] { state_ &= ~sActivating; });
     TCustomForm* mainForm = dxBarFormOfManager(this, bfkMain);
@@ -266,6 +282,15 @@ void TdxBarManager::ActivationStep(WORD state, HWND otherWnd) {
     const bool active = state != WA_INACTIVE || (otherWnd && otherWnd == mainWnd) ||
                         (mainFormActive_ && mainWnd && !IsWindowEnabled(mainWnd) && !IsDesigning());
     SetMainFormActive(active, false, otherWnd);
+    // The form the Customize dialog disabled, given the activation from
+    // outside the dialog, hands it on to the dialog (which leaves the form's
+    // caption active).
+    if (state != WA_INACTIVE && IsCustomizing() && !(state_ & sUpdatingFloatingBars) && FormHandle(form) &&
+        !IsWindowEnabled(FormHandle(form)))
+        if (TdxBarCustomizingService* service = dxBarCustomizingService())
+            if (HWND dialog = service->CustomizingFormWindow(); dialog && !IsInsideWindow(otherWnd, dialog))
+                SendMessageW(dialog, WM_ACTIVATE, MAKEWPARAM(state, minimized),
+                             reinterpret_cast<LPARAM>(FormHandle(form)));
     // A floating toolbar belongs above the form that owns it, but under
     // Wine the form taking the focus is raised on the display over the
     // windows it owns, and the window order follows the display a little
@@ -275,7 +300,6 @@ void TdxBarManager::ActivationStep(WORD state, HWND otherWnd) {
         ForEachFloatingWindow([](TdxBarControl* window) {
             if (IsWindowVisible(window->Handle())) PostMessageW(window->Handle(), WM_DXBAR_RAISEFLOATING, 0, 0);
         });
-    // The Customize dialog follows the activation here, with the dialog.
     if (state == WA_INACTIVE && otherWnd != mainWnd)
         if (TCustomdxBarControl* tracking = mouseTrackingBar_) tracking->DoMouseLeave();
 }

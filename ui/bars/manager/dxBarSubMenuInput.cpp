@@ -595,9 +595,13 @@ void TdxBarSubMenuControl::SetDetachCaptionSelected(bool value) {
         GetPainter()->SubMenuDrawDetachCaption(this, dc.Get(), GetDetachCaptionRect());
     }
     SetCursor(value ? crSizeAll : crDefault);
-    // The selected caption shows "Drag to make this menu float"; leaving it
-    // for no row hides that hint.
+    // The selected caption shows "Drag to make this menu float". Leaving it
+    // for a selected mark (a single move can jump there) asks for the mark's
+    // own hint, which the caption's stood in for; leaving it for no row
+    // hides the hint.
     if (value)
+        ShowMarkHint();
+    else if (GetMarkDrawState() == 1 && !GetBarManager()->ShowFullMenusAfterDelay())
         ShowMarkHint();
     else if (!GetSelectedControl())
         GetBarManager()->HideHint();
