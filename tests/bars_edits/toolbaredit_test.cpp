@@ -16,6 +16,7 @@
 #include "../support/realinput.h"
 
 #include "platform/controls/forms.h"
+#include "platform/graphics/gdiholders.h"
 #include "platform/rtl/stringlist.h"
 #include "ui/bars/manager/dxBarItemLinks.h"
 #include "ui/bars/manager/dxBarManager.h"
@@ -679,6 +680,42 @@ TEST(ToolbarEdit, TheTextOutsideTheEditorIsDrawnInTheStyleEditFont) {
     EXPECT_GE(styled, plain + 8) << "plain " << plain;
 }
 
+// Outside its editor an edit shows its text in its edit part whether it is
+// enabled or not: the part is filled with the painter's background colour
+// and holds the text's ink.
+TEST(ToolbarEdit, AnEnabledAndADisabledEditBothShowTheirTextInTheEditPart) {
+    for (const bool enabled : {true, false}) {
+        SCOPED_TRACE(enabled ? "enabled" : "disabled");
+        ToolbarWithEdits f;
+        f.edit->SetEnabled(enabled);
+        TdxBarEditControl* control = f.Control(f.edit);
+        ASSERT_NE(control, nullptr);
+        ASSERT_EQ(control->IsEnabled(), enabled);
+        const TRect item = control->ItemLink()->ItemRect();
+        testsupport::TDib dib(item.right + 4, item.bottom + 4);
+        const RECT all{0, 0, dib.Width(), dib.Height()};
+        const TBrushHandle marker(CreateSolidBrush(RGB(255, 0, 255)));
+        FillRect(dib.DC(), &all, marker.Get());
+        TcxPaintCanvas* canvas = cxPaintCanvas();
+        canvas->BeginPaintDC(dib.DC());
+        control->Paint(canvas, item, 0);
+        canvas->EndPaint();
+        TColor text = clDefault;
+        TColor back = clDefault;
+        control->GetPainter()->GetEditColors(control, text, back);
+        const TRect part = control->PartRects()[0];
+        ASSERT_FALSE(IsRectEmpty(&part));
+        const RECT unpainted =
+            testsupport::BoxWhere(dib, part, [](testsupport::TRgb c) { return c.r == 255 && c.g == 0 && c.b == 255; });
+        EXPECT_TRUE(IsRectEmpty(&unpainted)) << "the edit part was left unpainted";
+        const testsupport::TRgb background = testsupport::RgbOf(ColorToRGB(back));
+        const RECT ink = testsupport::BoxWhere(dib, part, [&](testsupport::TRgb c) {
+            return !testsupport::Near(c, background, 8) && !(c.r == 255 && c.g == 0 && c.b == 255);
+        });
+        EXPECT_GE(ink.bottom - ink.top, 5) << "no text drawn";
+    }
+}
+
 // The editor a focused edit shows takes the StyleEdit font through
 // WM_SETFONT; with no style font, the toolbar's edit font. A style font
 // changed before the next focus reaches the next editor.
@@ -713,6 +750,46 @@ TEST(ToolbarEdit, TheEditorTakesTheStyleEditFont) {
         }
         ASSERT_TRUE(f.Focus(f.edit));
         EXPECT_EQ(editorFont(), c.expected);
+        ::SetFocus(f.focusTarget);
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return GetFocus() == f.focusTarget; }));
+    }
+    f.edit->SetStyleEdit(nullptr);
+}
+
+// The brush the toolbar gives the focused editor for its background is the
+// colour the painter asks for now: the StyleEdit colour set after the editor
+// was first shown, and changed again, reaches it.
+TEST(ToolbarEdit, TheEditorsBackgroundBrushFollowsTheStyleEditColour) {
+    ToolbarWithEdits f;
+    TcxStyle style(nullptr);
+    // The colour of the brush the toolbar answers WM_CTLCOLOREDIT with.
+    const auto brushColor = [&] {
+        TdxBarEditControl* control = f.Control(f.edit);
+        HDC dc = CreateCompatibleDC(nullptr);
+        const auto brush = reinterpret_cast<HBRUSH>(SendMessageW(f.Window()->Handle(), WM_CTLCOLOREDIT,
+                                                                 reinterpret_cast<WPARAM>(dc),
+                                                                 reinterpret_cast<LPARAM>(control->GetWindowHandle())));
+        DeleteDC(dc);
+        LOGBRUSH lb{};
+        return brush && GetObjectW(brush, sizeof(lb), &lb) ? lb.lbColor : CLR_INVALID;
+    };
+    const struct {
+        const char* name;
+        TColor color;  // clNone: no style
+        COLORREF expected;
+    } cases[] = {
+        {"no style: the window colour", clNone, ColorToRGB(clWindow)},
+        {"a style of yellow", clYellow, RGB(255, 255, 0)},
+        {"the style changed to aqua", clAqua, RGB(0, 255, 255)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.color != clNone) {
+            style.SetColor(c.color);
+            f.edit->SetStyleEdit(&style);
+        }
+        ASSERT_TRUE(f.Focus(f.edit));
+        EXPECT_EQ(brushColor(), c.expected);
         ::SetFocus(f.focusTarget);
         ASSERT_TRUE(testsupport::PumpUntil([&] { return GetFocus() == f.focusTarget; }));
     }
@@ -768,6 +845,43 @@ TEST(ToolbarCombo, AListWithNoRoomBelowOpensAboveTheControl) {
     f.Window()->GetItemScreenRect(f.ComboControl(), control);
     ASSERT_GT(list.bottom - list.top, work.bottom - control.bottom);
     EXPECT_EQ(list.bottom, control.top);
+}
+
+// The list opens below the edit box on a horizontal toolbar and beside the
+// control, level with its top, on a vertical one whose text does not turn
+// (where the combo stays a combo).
+TEST(ToolbarCombo, TheListOpensBelowTheEditBoxOnAHorizontalToolbarAndBesideTheComboOnAVerticalOne) {
+    const struct {
+        TdxBarDockingStyle dock;
+        bool below;
+    } cases[] = {{dsTop, true}, {dsLeft, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "docking style " << static_cast<int>(c.dock));
+        ToolbarWithEdits f;
+        f.bar->SetRotateWhenVertical(false);
+        f.bar->SetDockingStyle(c.dock);
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return f.Window() && f.Window()->HandleAllocated(); }));
+        testsupport::PumpUntilIdle();
+        TdxBarComboControl* control = f.ComboControl();
+        ASSERT_NE(control, nullptr);
+        ASSERT_FALSE(f.Window()->IsTextRotated());
+        ASSERT_EQ(f.Window()->IsVertical(), !c.below);
+        TRect item{};
+        f.Window()->GetItemScreenRect(control, item);
+        const TRect box = control->PartRects()[0];
+        const TPoint boxOnScreen = f.Window()->ClientToScreen(TPoint{box.left, box.top});
+        TPoint p{};
+        control->GetDropDownPoint(p);
+        if (c.below) {
+            // The edit box's left edge, under the control.
+            EXPECT_GT(p.x, item.left);
+            EXPECT_LE(p.x, boxOnScreen.x);
+            EXPECT_EQ(p.y, item.bottom);
+        } else {
+            EXPECT_EQ(p.x, item.right);
+            EXPECT_EQ(p.y, item.top);
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -489,8 +489,15 @@ bool TdxBarCustomEditControl::ShowsCaption() {
     return item && item->ShowCaption();
 }
 
+// The brush follows the background colour as it is now (a StyleEdit colour
+// set or changed later, the control disabled): it is made again when the
+// colour has changed since it was made.
 HBRUSH TdxBarCustomEditControl::GetEditBrush() {
-    if (!editBrush_) editBrush_.Reset(CreateSolidBrush(ColorToRGB(GetPainter()->GetEditBackgroundColor(DrawParams()))));
+    const COLORREF color = ColorToRGB(GetPainter()->GetEditBackgroundColor(DrawParams()));
+    if (!editBrush_ || color != editBrushColor_) {
+        editBrush_.Reset(CreateSolidBrush(color));
+        editBrushColor_ = color;
+    }
     return editBrush_.Get();
 }
 
@@ -709,10 +716,11 @@ void TdxBarEditControl::ControlClick(bool byMouse, int part) {
     if (Focused() && editWnd_ && !byMouse) SendMessageW(editWnd_.Get(), EM_SETSEL, 0, -1);
 }
 
+// A disabled edit has no editor over its edit part but shows its text there
+// all the same, in the painter's disabled colours.
 void TdxBarEditControl::DrawEditParts() {
-    if (!IsEnabled()) return;
     const TRect part = PartRects().empty() ? TRect{} : PartRects()[0];
-    SetEditorRect(part);
+    if (IsEnabled()) SetEditorRect(part);
     TcxCanvas* canvas = DrawParams()->DrawCanvas;
     if (!IsEditHidden() || !canvas) return;
     // The text is drawn in the StyleEdit font as the editor shows it.
@@ -817,7 +825,9 @@ void TCustomdxBarComboControl::BeforeDestruction() {
 
 void TCustomdxBarComboControl::GetDropDownPoint(TPoint& p) {
     const TRect r = GetItemRect();
-    if (DrawParams()->LayoutKind == dxBarPaintTypeToolbar)
+    // Below the edit box on a horizontal toolbar; beside the control, at its
+    // top, in a menu and on a vertical toolbar (whose text need not turn).
+    if (DrawParams()->LayoutKind == dxBarPaintTypeToolbar && BarWindow() && !BarWindow()->IsVertical())
         p = TPoint{areaRects_[0].left, r.bottom};
     else
         p = TPoint{r.right, r.top};

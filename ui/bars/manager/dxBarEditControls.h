@@ -176,6 +176,7 @@ private:
     void DrawSizingFrame();
 
     TBrushHandle editBrush_;
+    COLORREF editBrushColor_ = 0;
     bool sizingRightEdge_ = false;
     int sizingWidth_ = 0;
 };
