@@ -200,18 +200,7 @@ void TCustomListView::CreateWnd() {
     const TScopeGuard restore([&] { filling_ = false; });
     UpdateColumns();
     UpdateSmallImages();
-    // The rows go in with the redraw off, so that the control sets its
-    // scroll bars once when it is on again, not after each row. Not for a
-    // hidden control: the system's answer to the redraw switch sets or
-    // clears a window's visible style. Within an update of the items the
-    // redraw stays off until the update ends.
-    const bool quiet = items_->Count() > 0 && Visible();
-    if (quiet) SendMessageW(window, WM_SETREDRAW, FALSE, 0);
     for (int i = 0; i < items_->Count(); ++i) InsertWindowItem(items_->Item(i), i);
-    if (quiet && items_->updateCount_ == 0) {
-        SendMessageW(window, WM_SETREDRAW, TRUE, 0);
-        InvalidateRect(window, nullptr, TRUE);
-    }
 }
 
 void TCustomListView::SetSmallImages(TCustomImageList* value) {

@@ -460,61 +460,6 @@ TEST_F(StdCtrlsTest, ReportListViewWithColumnsSortingAndSelection) {
     EXPECT_EQ(SendMessageW(window, LVM_GETITEMCOUNT, 0, 0), 0);
 }
 
-// A list view whose window is made with its rows already listed takes them
-// with its redraw off and turns it on once, after the last row (or at the
-// end of an update of its items): the scroll bar then fits the rows. A
-// hidden list view stays hidden.
-TEST_F(StdCtrlsTest, AListViewsNewWindowTakesItsRowsWithTheRedrawOff) {
-    const std::vector<std::string> rows(40, "row");
-    auto join = [](std::vector<std::string> a, const std::vector<std::string>& b) {
-        a.insert(a.end(), b.begin(), b.end());
-        return a;
-    };
-    struct Case {
-        const char* name;
-        bool shown, updating;
-        std::vector<std::string> made;   // until the window is made
-        std::vector<std::string> ended;  // from then to the end of the update
-    } cases[] = {
-        {"shown", true, false, join(join({"off"}, rows), {"on"}), {}},
-        {"in an update", true, true, join({"off"}, rows), {"on"}},
-        {"hidden", false, false, rows, {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto* view = Add<TListView>(10, 10);
-        view->SetBounds(10, 10, 300, 120);
-        view->SetViewStyle(vsReport);
-        view->Columns()->Add()->SetWidth(200);
-        for (int i = 0; i < 40; ++i) view->Items()->Add()->SetCaption(L"Row " + std::to_wstring(i));
-        view->SetVisible(c.shown);
-        if (c.updating) view->Items()->BeginUpdate();
-        std::vector<std::string> seen;
-        TWndMethod previous = view->WindowProc();
-        view->SetWindowProc([&](TMessage& m) {
-            if (m.Msg == WM_SETREDRAW) seen.push_back(m.WParam ? "on" : "off");
-            if (m.Msg == LVM_INSERTITEMW) seen.push_back("row");
-            previous(m);
-        });
-        HWND window = view->Handle();
-        EXPECT_EQ(seen, c.made);
-        seen.clear();
-        if (c.updating) view->Items()->EndUpdate();
-        EXPECT_EQ(seen, c.ended);
-        view->SetWindowProc(previous);
-        EXPECT_EQ(SendMessageW(window, LVM_GETITEMCOUNT, 0, 0), 40);
-        SCROLLINFO scroll{};
-        scroll.cbSize = sizeof scroll;
-        scroll.fMask = SIF_RANGE | SIF_PAGE;
-        ASSERT_TRUE(GetScrollInfo(window, SB_VERT, &scroll));
-        EXPECT_EQ(scroll.nMax, 39);
-        EXPECT_GT(scroll.nPage, 0u);
-        EXPECT_LT(scroll.nPage, 40u);
-        EXPECT_EQ((GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0, c.shown);
-        view->Free();
-    }
-}
-
 // The items' images come from the small image list, in the window made
 // first and in one made again; a freed list leaves the view without one.
 TEST_F(StdCtrlsTest, ReportListViewShowsItsSmallImages) {
