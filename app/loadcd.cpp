@@ -12,6 +12,7 @@
 #include "platform/controls/comctrls.h"
 #include "platform/controls/extctrls.h"
 #include "platform/controls/stdctrls.h"
+#include "platform/rtl/scopeguard.h"
 #include "platform/rtl/sysutils.h"
 
 #include <windows.h>
@@ -210,6 +211,11 @@ void TLoadCDForm::ListTracks() {
     WIN32_FIND_DATAW found{};
     HANDLE search = FindFirstFileW(pattern.c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return;
+    // The rows go in with the list's redraw off: it sets its scroll bars
+    // and paints once, after the last.
+    TListItems* items = ListViewTracks->Items();
+    items->BeginUpdate();
+    const TScopeGuard endUpdate([items] { items->EndUpdate(); });
     do {
         AddTrackItem(letter, found.cFileName);
     } while (FindNextFileW(search, &found));

@@ -58,6 +58,14 @@ bool Occurs(const std::string& part, const std::string& text) {
     return !part.empty() && text.find(part) != std::string::npos;
 }
 
+// Identifies drive index of a list just made through the pass-through; a
+// drive that does not answer has every listed drive described by its root.
+void IdentifyListedDrive(int index, TCDDriveList& list) {
+    if (SptiInquiry(index, list)) return;
+    for (int i = 0; i < list.DriveCount; ++i)
+        list.Drives[i].Description = std::string(1, list.Drives[i].DriveLetter) + ":\\";
+}
+
 std::unique_ptr<TStringList> KeyNames(TRegistry& registry) {
     auto names = std::make_unique<TStringList>();
     registry.GetKeyNames(names.get());
@@ -96,9 +104,7 @@ bool InquireDrive(int index, TCDDriveList& list, TCDInterface cdInterface) {
         return AllBytesZero(srb.SenseArea, Aspi::SenseAreaSize - 1);
     }
     if (ListLogicalCDDrives(list) == 0) return false;
-    if (!SptiInquiry(index, list))
-        for (int i = 0; i < list.DriveCount; ++i)
-            list.Drives[i].Description = std::string(1, list.Drives[i].DriveLetter) + ":\\";
+    IdentifyListedDrive(index, list);
     return true;
 }
 
@@ -141,11 +147,11 @@ bool EnumerateCDDrives(TCDDriveList& list, TCDInterface cdInterface) {
         }
         return result;
     }
+    // The drive letters are listed once for the whole list, and each drive
+    // is asked once: each drive answers for itself, and the list of letters
+    // does not change while it is identified.
     if (ListLogicalCDDrives(list) == 0) return false;
-    for (int i = 0; i < list.DriveCount; ++i) {
-        SptiInquiry(i, list);
-        InquireDrive(i, list, cdInterface);
-    }
+    for (int i = 0; i < list.DriveCount; ++i) IdentifyListedDrive(i, list);
     return true;
 }
 

@@ -28,6 +28,7 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
 #include <dbt.h>
 #include <ntddcdrm.h>
 #include <ntddscsi.h>
@@ -268,6 +269,27 @@ TEST_F(LoadCdTest, ADriveWithoutControlCodesIsNamedAndLoadSaysWhy) {
     EXPECT_EQ(otherTracks, (std::vector<std::wstring>{L"Track - 02", L"Track - 03"})) << "another drive is listed";
     EXPECT_FALSE(form->FFileOpened);
     EXPECT_EQ(form->Caption(), before);
+}
+
+// A drive's tracks go into the list with its redraw off, turned on once
+// after the last.
+TEST_F(LoadCdTest, ADrivesTracksGoInWithTheListsRedrawOff) {
+    Make();
+    std::vector<std::string> seen;
+    std::vector<std::wstring> tracks;
+    RunDialog([&](TLoadCDForm& d) {
+        TWndMethod previous = d.ListViewTracks->WindowProc();
+        d.ListViewTracks->SetWindowProc([&](TMessage& m) {
+            if (m.Msg == WM_SETREDRAW) seen.push_back(m.WParam ? "on" : "off");
+            if (m.Msg == LVM_INSERTITEMW) seen.push_back("row");
+            previous(m);
+        });
+        Select(d, DriveR);
+        d.ListViewTracks->SetWindowProc(previous);
+        tracks = Captions(d);
+    });
+    EXPECT_EQ(seen, (std::vector<std::string>{"off", "row", "row", "row", "on"}));
+    EXPECT_EQ(tracks, (std::vector<std::wstring>{L"Track - 01", L"Track - 02", L"Track - 03"}));
 }
 
 TEST_F(LoadCdTest, LoadIsEnabledExactlyWithATrackAndCancelOpensNothing) {

@@ -63,7 +63,7 @@ public:
     bool BarShadowJoinsOwner(TCustomdxBarControl* /*barControl*/) override { return true; }
 };
 
-namespace bars_windows_test {
+namespace bars_controls_test {
 
 struct Fixture {
     Fixture() { dxBarRegisterItem(TTestItem::StaticClass(), TTestControl::StaticClass(), false); }
@@ -462,4 +462,4 @@ TEST(BarControl, AWindowWithThirtyControlsLeavesNoWindowOrHandleBehind) {
     EXPECT_EQ(ThreadWindowCount(), windows);
 }
 
-}  // namespace bars_windows_test
+}  // namespace bars_controls_test

@@ -14,6 +14,7 @@
 
 #include "../support/barsenvironment.h"
 #include "../support/handlescheck.h"
+#include "../support/namedialoganswerer.h"
 #include "../support/realinput.h"
 #include "platform/controls/actnlist.h"
 #include "platform/controls/buttons.h"
@@ -249,6 +250,78 @@ TEST(DesignPages, TheListHelpersLetTheirListsGoBeforeTheListsAreFreed) {
         EXPECT_TRUE(PumpApplicationUntilIdle());
         EXPECT_EQ(dxBarCustomizingForm(), nullptr);
         EXPECT_EQ(*destroyedUnderHelper, 0);
+    }
+}
+
+// Handlers of the dialog can still run while it is freed, after its list
+// helpers went: here its OnDestroy clicks and double-clicks every entry of
+// each list, presses the lists' keys, and runs the toolbar, category,
+// command and group commands; Add Category's name dialog runs a modal loop
+// there, in which the refreshes posted to the dialog just before it was
+// freed arrive. None of it reaches a helper: the selection, the toolbars,
+// the commands and the groups stay as they were, and only the category
+// named in that dialog is added.
+TEST(DesignPages, WhileTheDialogIsFreedItsListsAndCommandsReachNoHelper) {
+    for (const bool designing : {false, true}) {
+        SCOPED_TRACE(designing ? "design time" : "run time");
+        DesignForm f(designing);
+        if (designing) f.manager->AddGroup()->Add(f.Item(0));
+        TdxBarCustomizationForm* dialog = f.Open();
+        ASSERT_NE(dialog, nullptr);
+        std::vector<TListBox*> lists = {dialog->lbBarsList, dialog->lbCategories, dialog->lbItems};
+        if (designing) lists.insert(lists.end(), {dialog->LAllCommands, dialog->lbGroups, dialog->lbGroupItems});
+        std::vector<TObject*> objects;
+        for (int i = 0; i < f.manager->Bars()->Count(); ++i) objects.push_back(f.manager->Bars()->Items(i));
+        for (int i = 0; i < f.manager->GetItemCount(); ++i) objects.push_back(f.manager->GetItems(i));
+        for (int i = 0; i < f.manager->GetGroupCount(); ++i) objects.push_back(f.manager->GetGroups(i));
+        auto selection = [&] {
+            std::vector<bool> selected;
+            for (TObject* object : objects) selected.push_back(f.manager->IsSelectedObject(object));
+            return selected;
+        };
+        auto counts = [&] {
+            return std::vector<int>{f.manager->Bars()->Count(), f.manager->GetItemCount(), f.manager->GetGroupCount(),
+                                    f.manager->Categories()->Count()};
+        };
+        const std::vector<int> before = counts();
+        const std::vector<int> after{before[0], before[1], before[2], before[3] + 1};
+        for (TListBox* list : lists) dialog->PostRefresh(list);
+        bool ran = false;
+        dialog->OnDestroy = [&](TObject*) {
+            ran = true;
+            EXPECT_EQ(dialog->BarListHelper(), nullptr);
+            const std::vector<bool> selected = selection();
+            for (TListBox* list : lists) {
+                for (int i = 0; i < list->Items()->Count(); ++i) {
+                    const TRect r = list->ItemRect(i);
+                    const LPARAM at = MAKELPARAM(r.left + 4, (r.top + r.bottom) / 2);
+                    for (UINT message : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP})
+                        SendMessageW(list->Handle(), message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, at);
+                }
+                for (WPARAM key : {VK_SPACE, VK_INSERT, VK_DELETE}) SendMessageW(list->Handle(), WM_KEYDOWN, key, 0);
+            }
+            const std::vector<std::function<void()>> commands = {
+                [&] { dialog->aDeleteToolBarExecute(); },  [&] { dialog->aRenameToolBarExecute(); },
+                [&] { dialog->aResetToolBarExecute(); },   [&] { dialog->CategoriesInsertClick(); },
+                [&] { dialog->CategoriesRenameClick(); },  [&] { dialog->CategoriesDeleteClick(); },
+                [&] { dialog->aDeleteItemExecute(); },     [&] { dialog->aClearItemListExecute(); },
+                [&] { dialog->MoveSelected(1); },          [&] { dialog->aSubMenuEditorExecute(); },
+                [&] { dialog->aDeleteGroupExecute(); },    [&] { dialog->aMoveGroupExecute(1); },
+                [&] { dialog->aDeleteGroupItemExecute(); }, [&] { dialog->aMoveGroupItemExecute(1); },
+                [&] { dialog->RefreshLists(); },           [&] { dialog->UpdateLook(); },
+            };
+            for (const auto& command : commands) command();
+            EXPECT_EQ(counts(), before);
+            AnswerNameDialog({Type(L"Added")}, nullptr);
+            dialog->CategoriesAddClick();
+            EXPECT_EQ(selection(), selected);
+        };
+        f.manager->SetCustomizing(false);
+        EXPECT_TRUE(PumpApplicationUntilIdle());
+        EXPECT_TRUE(ran);
+        EXPECT_EQ(dxBarCustomizingForm(), nullptr);
+        EXPECT_EQ(counts(), after);
+        EXPECT_EQ(f.manager->Categories()->Strings(after[3] - 1), L"Added");
     }
 }
 

@@ -37,6 +37,36 @@ int IndexOf(const TCDDriveList& list, char letter) {
     return -1;
 }
 
+// The program's calls of GetLogicalDriveStringsA, counted while it exists:
+// the entry of the program's import table through which every call goes
+// points at a counter that calls the system's routine.
+extern "C" void* __imp_GetLogicalDriveStringsA;
+class TLetterListings {
+public:
+    TLetterListings() { Point(reinterpret_cast<void*>(&Counted)); }
+    ~TLetterListings() { Point(reinterpret_cast<void*>(system_)); }
+    TLetterListings(const TLetterListings&) = delete;
+    TLetterListings& operator=(const TLetterListings&) = delete;
+    int Count() const { return count_; }
+
+private:
+    using TRoutine = DWORD(WINAPI*)(DWORD, LPSTR);
+    static DWORD WINAPI Counted(DWORD size, LPSTR buffer) {
+        ++count_;
+        return system_(size, buffer);
+    }
+    static void Point(void* routine) {
+        void** slot = &__imp_GetLogicalDriveStringsA;
+        DWORD protection = 0;
+        VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &protection);
+        if (!system_) system_ = reinterpret_cast<TRoutine>(*slot);
+        *slot = routine;
+        VirtualProtect(slot, sizeof *slot, protection, &protection);
+    }
+    static inline TRoutine system_ = nullptr;
+    static inline int count_ = 0;
+};
+
 SCSI_PASS_THROUGH_DIRECT PassThroughOf(const TCdControlRecord& record) {
     SCSI_PASS_THROUGH_DIRECT pass{};
     EXPECT_GE(record.Input.size(), sizeof pass);
@@ -147,6 +177,24 @@ TEST_F(CdDrives, EnumerationFindsEveryFixtureDriveWithItsIdentity) {
         EXPECT_EQ(entry.Lun, disc.Lun);
     }
     EXPECT_EQ(Win9xDriveLetter("R;whatever", cdiAutoDetect), 'R');
+}
+
+// One enumeration lists the drive letters once and asks each drive once:
+// its inquiry, then its address.
+TEST_F(CdDrives, AnEnumerationListsTheLettersOnceAndAsksEachDriveOnce) {
+    ASSERT_TRUE(CDInterfaceAvailable());
+    TCDDriveList list;
+    {
+        TLetterListings listings;
+        ASSERT_TRUE(EnumerateCDDrives(list, cdiAutoDetect));
+        EXPECT_EQ(listings.Count(), 1);
+    }
+    ASSERT_EQ(list.DriveCount, CdFixtureDiscs().size());
+    for (const TCdFixtureDiscData& disc : CdFixtureDiscs()) {
+        std::vector<DWORD> codes;
+        for (const TCdControlRecord& record : Fixture(disc.Letter).Sent()) codes.push_back(record.Code);
+        EXPECT_EQ(codes, (std::vector<DWORD>{IOCTL_SCSI_PASS_THROUGH_DIRECT, IOCTL_SCSI_GET_ADDRESS})) << disc.Letter;
+    }
 }
 
 TEST_F(CdDrives, InquirySendsThePassThroughRecordOfThisTarget) {

@@ -136,7 +136,17 @@ TdxBarCustomizationFormListBoxHelper::TdxBarCustomizationFormListBoxHelper(TdxBa
     list_->SetWindowProc([this](TMessage& message) { WndProc(message); });
 }
 
-TdxBarCustomizationFormListBoxHelper::~TdxBarCustomizationFormListBoxHelper() { list_->SetWindowProc(oldProc_); }
+TdxBarCustomizationFormListBoxHelper::~TdxBarCustomizationFormListBoxHelper() {
+    // The list gets its window procedure back and loses the handlers the
+    // helpers gave it: a message it takes while the dialog is freed, after
+    // the helpers went, reaches none of them.
+    list_->SetWindowProc(oldProc_);
+    list_->OnClick = nullptr;
+    list_->OnDblClick = nullptr;
+    list_->OnDrawItem = nullptr;
+    list_->OnDragOver = nullptr;
+    list_->OnEndDrag = nullptr;
+}
 
 TdxBarManager* TdxBarCustomizationFormListBoxHelper::Manager() const { return owner_->BarManager(); }
 
@@ -1034,7 +1044,7 @@ void TdxBarCustomCustomizationForm::aDeleteToolBarExecute() {
         selected.size() == 1
             ? Format(GetResString(dxSBAR_WANTTODELETETOOLBAR), {static_cast<TdxBar*>(selected.front())->Caption()})
             : GetResString(dxSBAR_WANTTODELETETOOLBARS);
-    if (dxBarShowMessage(text, MB_OKCANCEL | MB_ICONQUESTION) == IDOK) barList_->DeleteSelected();
+    if (dxBarShowMessage(text, MB_OKCANCEL | MB_ICONQUESTION) == IDOK && barList_) barList_->DeleteSelected();
     BringToFront();
 }
 
@@ -1181,6 +1191,7 @@ void TdxBarCustomCustomizationForm::EditCategory(int mode) {
         case 1: categories->Insert(category, name); break;
         default: categories->SetStrings(category, name); break;
     }
+    if (!categoryList_ || !itemsList_) return;
     categoryList_->Refresh();
     categoryList_->SelectCategory(selected);
     itemsList_->Refresh();
@@ -1197,7 +1208,7 @@ void TdxBarCustomCustomizationForm::CategoriesDeleteClick() {
     TdxBarManagerCategories* categories = barManager_->Categories();
     const int category = SelectedCategory();
     const std::wstring text = Format(GetResString(dxSBAR_WANTTODELETECATEGORY), {categories->Strings(category)});
-    if (dxBarShowMessage(text, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return;
+    if (dxBarShowMessage(text, MB_OKCANCEL | MB_ICONQUESTION) != IDOK || !categoryList_ || !itemsList_) return;
     barManager_->ChangeSelection(barManager_, 2);
     const int index = categoryList_->ListControl()->ItemIndex();
     {
@@ -1278,7 +1289,7 @@ void TdxBarCustomCustomizationForm::aClearItemListExecute() {
     if (!itemsList_ || category < 0) return;
     const std::wstring text =
         Format(GetResString(dxSBAR_WANTTOCLEARCOMMANDS), {barManager_->Categories()->Strings(category)});
-    if (dxBarShowMessage(text, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return;
+    if (dxBarShowMessage(text, MB_OKCANCEL | MB_ICONQUESTION) != IDOK || !itemsList_) return;
     // Every listed command goes, also from a list that selects one entry
     // at a time.
     TListBox* list = itemsList_->ListControl();
