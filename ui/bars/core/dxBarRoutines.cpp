@@ -36,10 +36,12 @@ TCustomForm* BarFormOfWindow(HWND wnd) { return wnd ? dynamic_cast<TCustomForm*>
 
 // Dispatches the waiting messages of first..last. GetMessage answers a
 // WM_QUIT whatever the range, and takes it out of the queue: it is posted
-// again, and the loop ends.
-void BarDispatchWaitingMessages(UINT first, UINT last) {
+// again, and the loop ends. A message stopAt answers true for stays in the
+// queue, with those after it.
+void BarDispatchWaitingMessages(UINT first, UINT last, bool (*stopAt)(const MSG&) = nullptr) {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, first, last, PM_NOREMOVE)) {
+        if (stopAt && stopAt(msg)) return;
         const BOOL got = GetMessageW(&msg, nullptr, first, last);
         if (got == -1) return;
         if (got == 0) {
@@ -326,6 +328,12 @@ bool dxBarIsForeignWindow(HWND wnd) {
 }
 
 void dxBarProcessMouseMessages() { BarDispatchWaitingMessages(WM_MOUSEFIRST, WM_MOUSEWHEEL); }
+
+void dxBarProcessMouseMessagesBeforeMove() {
+    BarDispatchWaitingMessages(WM_MOUSEFIRST, WM_MOUSEWHEEL, [](const MSG& msg) {
+        return msg.message == WM_MOUSEMOVE || msg.message == WM_LBUTTONUP;
+    });
+}
 
 void dxBarProcessPaintMessages() { BarDispatchWaitingMessages(WM_PAINT, WM_PAINT); }
 

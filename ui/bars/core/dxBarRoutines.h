@@ -247,6 +247,9 @@ bool dxBarIsForeignWindow(HWND wnd);
 // the queue, then returns. A WM_QUIT met on the way is posted again with its
 // exit code, so that the application still ends.
 void dxBarProcessMouseMessages();
+// Dispatches the waiting mouse messages up to the first move or left-button
+// release, which stay in the queue with whatever comes after them.
+void dxBarProcessMouseMessagesBeforeMove();
 // Dispatches the WM_PAINT messages waiting; a WM_QUIT met on the way is
 // posted again as well.
 void dxBarProcessPaintMessages();

@@ -105,29 +105,15 @@ void TdxBarDragInfo::BeginDrag(TdxBarItem* item, TdxBarItemLink* link) {
     savedCursor_ = Screen ? Screen->Cursor() : crDefault;
     captureWindow_ = manager_->GetCaptureWindow();
     if (captureWindow_) SetCapture(captureWindow_);
-    DispatchWaitingMouseMessages();
+    // A move or the release already waiting belongs to the drag: a quick
+    // gesture would otherwise end (the release going to the capture window)
+    // or drop where the pointer was before the moves. They stay for the
+    // loop; the mouse messages before them go to their windows.
+    dxBarProcessMouseMessagesBeforeMove();
     // A quick-customization popup left open goes once it is clear that the
     // drag is not one of its own links.
     if (TdxBarDesignController* controller = dxBarExistingDesignController())
         if (controller->QuickPopup) controller->QuickPopup->StartHidingTimer();
-}
-
-void TdxBarDragInfo::DispatchWaitingMouseMessages() {
-    // A move or the release already waiting belongs to the drag: a quick
-    // gesture would otherwise end (the release going to the capture window)
-    // or drop where the pointer was before the moves. They stay for the
-    // loop, with whatever comes after them.
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSEWHEEL, PM_NOREMOVE)) {
-        if (msg.message == WM_MOUSEMOVE || msg.message == WM_LBUTTONUP) return;
-        const BOOL got = GetMessageW(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSEWHEEL);
-        if (got == -1) return;
-        if (got == 0) {
-            PostQuitMessage(static_cast<int>(msg.wParam));
-            return;
-        }
-        DispatchMessageW(&msg);
-    }
 }
 
 TPoint TdxBarDragInfo::CursorInLink(TdxBarItemLink* link) {

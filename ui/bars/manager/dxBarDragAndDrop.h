@@ -90,9 +90,6 @@ private:
     void UpdateTarget(const TPoint& screenPoint);
     void UpdateFeedback();
     void MouseMoved();
-    // The mouse messages waiting as the drag takes the capture go to their
-    // windows, up to the first move or left-button release.
-    static void DispatchWaitingMouseMessages();
     void ShowInsertMark(bool visible);
     void DrawInsertMark();
     TCustomdxBarControl* MarkBarControl() const;
