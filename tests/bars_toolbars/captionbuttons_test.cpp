@@ -48,7 +48,10 @@ struct ButtonsFixture : Fixture {
                 looks.push_back({button->Index(), button->State(), dxBarCaptionButtonCaptured});
         };
     }
-    ~ButtonsFixture() { buttons->OnItemsChanged = nullptr; }
+    // A test that frees the bar clears buttons with it.
+    ~ButtonsFixture() {
+        if (buttons) buttons->OnItemsChanged = nullptr;
+    }
 
     // The button, its new look, and whether the mouse was held for a
     // caption button then (keys are swallowed meanwhile); the pressed look
@@ -375,6 +378,8 @@ TEST(CaptionButtonPress, AClickHandlerThatFreesTheBarEndsThePressSafely) {
     bool freed = false;
     f.buttons->Items(0)->SetOnClick([&](TObject*) {
         TObject::Free(f.effects);
+        f.effects = nullptr;
+        f.buttons = nullptr;
         freed = true;
     });
     f.buttons->OnItemsChanged = nullptr;

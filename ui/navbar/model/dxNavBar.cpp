@@ -1006,10 +1006,15 @@ void TdxCustomNavBar::ClickGroup(TdxNavBarGroup* group) {
     dragSourceGroup_ = nullptr;
     const TcxObjectLife life(this);
     const TcxObjectLife groupLife(group);
-    if (group->OnClick)
-        group->OnClick(group);
-    else if (OnGroupClick)
-        OnGroupClick(this, group);
+    // A handler may free the group or the bar (with the handler itself): it
+    // runs from a copy.
+    if (group->OnClick) {
+        const TNotifyEvent handler = group->OnClick;
+        handler(group);
+    } else if (OnGroupClick) {
+        const auto handler = OnGroupClick;
+        handler(this, group);
+    }
     if (!life.Alive()) return;
     if (groupLife.Alive()) ViewInfo()->DoGroupCaptionClick(group);
     if (!life.Alive()) return;

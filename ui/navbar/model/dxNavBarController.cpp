@@ -75,13 +75,17 @@ void TdxNavBarController::DoLinkClick(TdxCustomNavBar* navBar, TdxNavBarItemLink
     // The selection goes first, so that the handlers see the link selected
     // (or a selected one deselected).
     link->SetSelected(navBar->AllowSelectLinks());
+    // A handler may free the item or the bar that holds it (with the handler
+    // itself): each runs from a copy.
     TdxNavBarItem* item = link->Item();
     if (item->OnClick) {
-        item->OnClick(item);
+        const TNotifyEvent handler = item->OnClick;
+        handler(item);
     } else if (item->Action()) {
         item->ActionLink()->Execute(item);
     } else if (navBar->OnLinkClick) {
-        navBar->OnLinkClick(navBar, link);
+        const auto handler = navBar->OnLinkClick;
+        handler(navBar, link);
     }
 }
 
