@@ -521,6 +521,23 @@ TEST(LinkMenu, GroupingStartsAtTheFirstSelectedLinkOrElseAtThePopupLink) {
     }
 }
 
+TEST(LinkMenu, TheControllerForgetsTheManagerOfAPopupOnceTheManagerIsGone) {
+    TdxBarDesignController* controller = nullptr;
+    {
+        LinkMenuFixture f;
+        ASSERT_TRUE(f.ActivateKeys());
+        f.ShowMenu(f.Link(f.effects, 1));
+        ASSERT_EQ(f.controller->PopupManager, f.manager);
+        f.ClosePopup();
+        controller = f.controller;
+    }
+    ASSERT_EQ(dxBarExistingDesignController(), controller) << "the controller outlives the manager";
+    EXPECT_EQ(controller->PopupManager, nullptr);
+    EXPECT_EQ(controller->PopupLinks, nullptr);
+    EXPECT_EQ(controller->PopupBarControl, nullptr);
+    EXPECT_EQ(controller->PopupLink, nullptr);
+}
+
 TEST(LinkMenu, AnEditorsEntryAddsANewItemAfterThePopupLink) {
     LinkMenuFixture f;
     ASSERT_TRUE(f.ActivateKeys());

@@ -223,6 +223,13 @@ void TdxBarDesignController::ForgetSelection(IdxBarSelectableItem* item) {
     selectionComponent_ = nullptr;
 }
 
+void TdxBarDesignController::ForgetManager(TdxBarManager* manager) {
+    if (!manager || manager != PopupManager) return;
+    PopupManager = nullptr;
+    PopupLinks = nullptr;
+    PopupBarControl = nullptr;
+}
+
 void TdxBarDesignController::ComponentFreed(TObject* sender) {
     // The component is half gone: only its address is compared.
     if (!sender || sender != selectionComponent_) return;

@@ -109,6 +109,9 @@ public:
     // Drops the current selection when it is item (item is going); a
     // going link is no longer the popup's link either.
     void ForgetSelection(IdxBarSelectableItem* item);
+    // Drops the popup's manager when it is manager (manager is going), with
+    // the popup's links and window it set: they go with the manager.
+    void ForgetManager(TdxBarManager* manager);
     bool IsCurrentSelection(IdxBarSelectableItem* item) const { return item && item == CurrentSelection; }
     bool IsPopupShown() const { return Popup != nullptr; }
     bool IsLinkPopupShown() const { return Popup && PopupLink; }

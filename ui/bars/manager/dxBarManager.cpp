@@ -258,6 +258,10 @@ TdxBarManager::~TdxBarManager() {
     // The links let go of their controls' window procedures.
     popupMenuLinks_.reset();
     backgrounds_.reset();
+    // The design controller outlives every manager: it keeps no pointer to
+    // this one, nor to its links and windows (last, as the teardown above
+    // may have made this manager the popup's again).
+    if (TdxBarDesignController* controller = dxBarExistingDesignController()) controller->ForgetManager(this);
 }
 
 void TdxBarManager::SetPopupMenuLinks(TdxBarPopupMenuLinks* value) { popupMenuLinks_->Assign(value); }
