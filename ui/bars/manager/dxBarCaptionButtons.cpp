@@ -73,9 +73,8 @@ void TdxBarCaptionButton::SetOnClick(TNotifyEvent value) {
 }
 
 void TdxBarCaptionButton::Click() {
-    // The handler may free the button (with its bar): it runs from a copy.
-    const TNotifyEvent handler = onClick_;
-    CallNotifyHandler(handler, this);
+    // The handler may free the button (with its bar).
+    CallHandlerCopy(onClick_, this);
 }
 
 void TdxBarCaptionButton::Merge(TdxBarCaptionButton* button) {

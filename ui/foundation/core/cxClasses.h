@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TReader;
@@ -381,6 +382,13 @@ int CharLengthAt(const std::wstring& text, int position);
 std::wstring TextBeforeBar(const std::wstring& text);
 inline void CallNotifyHandler(const TNotifyEvent& handler, TObject* sender) {
     if (handler) handler(sender);
+}
+// Calls a copy of handler (when set): a handler that frees the object
+// holding it, and with it the handler itself, still runs to its end.
+template <class Handler, class... Args>
+void CallHandlerCopy(const Handler& handler, Args&&... args) {
+    const Handler copy = handler;
+    if (copy) copy(std::forward<Args>(args)...);
 }
 inline TSize BuildSize(int cx, int cy) { return TSize{cx, cy}; }
 // The floor of (bound1 + bound2) / 2.

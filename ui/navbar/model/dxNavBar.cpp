@@ -1006,15 +1006,11 @@ void TdxCustomNavBar::ClickGroup(TdxNavBarGroup* group) {
     dragSourceGroup_ = nullptr;
     const TcxObjectLife life(this);
     const TcxObjectLife groupLife(group);
-    // A handler may free the group or the bar (with the handler itself): it
-    // runs from a copy.
-    if (group->OnClick) {
-        const TNotifyEvent handler = group->OnClick;
-        handler(group);
-    } else if (OnGroupClick) {
-        const auto handler = OnGroupClick;
-        handler(this, group);
-    }
+    // A handler may free the group or the bar (with the handler itself).
+    if (group->OnClick)
+        CallHandlerCopy(group->OnClick, group);
+    else
+        CallHandlerCopy(OnGroupClick, this, group);
     if (!life.Alive()) return;
     if (groupLife.Alive()) ViewInfo()->DoGroupCaptionClick(group);
     if (!life.Alive()) return;

@@ -76,17 +76,14 @@ void TdxNavBarController::DoLinkClick(TdxCustomNavBar* navBar, TdxNavBarItemLink
     // (or a selected one deselected).
     link->SetSelected(navBar->AllowSelectLinks());
     // A handler may free the item or the bar that holds it (with the handler
-    // itself): each runs from a copy.
+    // itself).
     TdxNavBarItem* item = link->Item();
-    if (item->OnClick) {
-        const TNotifyEvent handler = item->OnClick;
-        handler(item);
-    } else if (item->Action()) {
+    if (item->OnClick)
+        CallHandlerCopy(item->OnClick, item);
+    else if (item->Action())
         item->ActionLink()->Execute(item);
-    } else if (navBar->OnLinkClick) {
-        const auto handler = navBar->OnLinkClick;
-        handler(navBar, link);
-    }
+    else
+        CallHandlerCopy(navBar->OnLinkClick, navBar, link);
 }
 
 void TdxNavBarController::DoLinkHotTrack(TdxCustomNavBar* navBar, TdxNavBarItemLink* link) {
