@@ -33,9 +33,10 @@ T* OwnedForm(TComponent* owner) {
     return nullptr;
 }
 
-// Runs act on the dialog of class T owned by owner once its modal loop runs:
-// until then the posted call posts itself again, for 20 s at the most. act
-// must close the dialog, which returns from its modal loop.
+// Runs act on the dialog of class T owned by owner once its modal loop runs;
+// while the dialog is not yet shown modal, the posted call posts itself
+// again, for 20 s at the most. act must close the dialog, which returns from
+// its modal loop.
 template <class T>
 void WhenShown(TComponent* owner, std::function<void(T*)> act, ULONGLONG until = GetTickCount64() + 20000) {
     PostCall([owner, act, until] {

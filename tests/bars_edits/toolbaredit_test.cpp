@@ -756,9 +756,9 @@ TEST(ToolbarEdit, TheEditorTakesTheStyleEditFont) {
     f.edit->SetStyleEdit(nullptr);
 }
 
-// The brush the toolbar gives the focused editor for its background is the
-// colour the painter asks for now: the StyleEdit colour set after the editor
-// was first shown, and changed again, reaches it.
+// The brush the toolbar gives the focused editor for its background has the
+// colour the painter answers at the time the toolbar is asked: a StyleEdit
+// colour set after the editor was first shown, and changed again, reaches it.
 TEST(ToolbarEdit, TheEditorsBackgroundBrushFollowsTheStyleEditColour) {
     ToolbarWithEdits f;
     TcxStyle style(nullptr);
