@@ -354,6 +354,72 @@ TEST(ToolbarMouse, APressOnAMenuBarEntryOpensItsMenuBelowIt) {
     window->CloseUp(dxBarCloseUpWithoutChoice);
 }
 
+// A split button that counts its drop-downs instead of opening a menu.
+class TCountingSplitControl : public TdxBarButtonControl {
+    AE_CLASS(TCountingSplitControl, TdxBarButtonControl)
+    AE_CONSTRUCTORS(TCountingSplitControl, TConstructorArgs<TdxBarItemLink*>)
+public:
+    explicit TCountingSplitControl(TdxBarItemLink* link) : TdxBarButtonControl(link) {}
+    int dropDowns = 0;
+    void DoDropDown(bool /*byMouse*/) override {
+        if (MenuOpen) return;
+        ++dropDowns;
+        MenuOpen = true;
+    }
+};
+
+class TCountingSplitButton : public TdxBarButton {
+    AE_CLASS(TCountingSplitButton, TdxBarButton)
+public:
+    explicit TCountingSplitButton(TComponent* owner) : TdxBarButton(owner) {}
+};
+
+struct SplitFixture : Fixture {
+    SplitFixture() {
+        dxBarRegisterItem(TCountingSplitButton::StaticClass(), TCountingSplitControl::StaticClass(), false);
+    }
+    ~SplitFixture() { dxBarUnregisterItem(TCountingSplitButton::StaticClass()); }
+};
+
+// In an active toolbar (the keyboard's), the pointer rests on the main part
+// of a split button while the keyboard moves the selection on; a press
+// there, without a move, presses that button: the release runs it and its
+// drop-down stays closed. A press on the selected split button's main part
+// does the same.
+TEST(ToolbarMouse, APressOnTheMainPartOfASplitButtonOfTheActiveToolbarRunsItWithoutDroppingItDown) {
+    for (const bool keyboardMovedOn : {true, false}) {
+        SCOPED_TRACE(keyboardMovedOn ? "the keyboard selected another control" : "the selected button");
+        SplitFixture f;
+        ASSERT_TRUE(f.Activate());
+        auto* split = f.NewButton<TCountingSplitButton>(L"Split");
+        split->SetButtonStyle(bsDropDown);
+        f.effects->ItemLinks()->AddItem(split);
+        TdxBarControl* window = Window(f.effects);
+        auto* control = dynamic_cast<TCountingSplitControl*>(f.effects->ItemLinks()->GetItem(3)->Control());
+        ASSERT_NE(control, nullptr);
+        ASSERT_EQ(control->GetPartCount(), 2);
+        window->SelectAndActivate(f.effects->ItemLinks()->GetItem(0)->Control());
+        ASSERT_TRUE(window->IsActivated());
+        const TRect r = f.LinkRect(f.effects, 3);
+        ASSERT_TRUE(testsupport::MovePointerTo(ScreenOf(window, TPoint{r.left + 4, Centre(r).y})));
+        ASSERT_TRUE(PumpApplicationUntil([&] { return window->GetSelectedControl() == control; }));
+        if (keyboardMovedOn) {
+            PressKeys({VK_LEFT});
+            ASSERT_TRUE(PumpApplicationUntil([&] {
+                return window->GetSelectedControl() == f.effects->ItemLinks()->GetItem(2)->Control();
+            }));
+        }
+        ASSERT_TRUE(window->IsActivated());
+        ASSERT_EQ(control->dropDowns, 0);
+        ASSERT_TRUE(testsupport::PressLeftButton(true));
+        ASSERT_TRUE(testsupport::PressLeftButton(false));
+        EXPECT_TRUE(PumpApplicationUntilIdle());
+        EXPECT_EQ(control->dropDowns, 0);
+        EXPECT_EQ(f.ClicksOf(f.effects, 3), 1);
+        if (window->IsActivated()) window->CloseUp(dxBarCloseUpWithoutChoice);
+    }
+}
+
 TEST(ToolbarMouse, AToolbarInAShownPopupWindowLeavesTheWindowsOrderAsItIs) {
     Fixture f;
     auto* popup = TCustomForm::Make<TcxCustomPopupWindow>(f.form.get());
