@@ -10,6 +10,7 @@
 
 #include "platform/rtl/scopeguard.h"
 #include "platform/rtl/sysutils.h"
+#include "ui/bars/core/dxBarRoutines.h"
 #include "ui/bars/manager/dxBarItemLinks.h"
 #include "ui/bars/manager/dxBarManager.h"
 #include "ui/bars/manager/dxBarPopupMenu.h"
@@ -48,6 +49,11 @@ TdxBarSubMenuPlacement At(int left, int top, int width, int height, int ownerWid
     return p;
 }
 
+TdxBarSubMenuPlacement Clipped(TdxBarSubMenuPlacement p) {
+    p.canClipWidth = true;
+    return p;
+}
+
 TEST(SubMenuPlacement, FlipsAroundItsAnchorOrOpenerAndStaysOnTheMonitor) {
     const std::vector<PlacementCase> cases = {
         {"fits where it is", At(100, 100, 150, 200), {100, 100, 250, 300}, false, false},
@@ -68,6 +74,30 @@ TEST(SubMenuPlacement, FlipsAroundItsAnchorOrOpenerAndStaysOnTheMonitor) {
         {"sub-menu row near the bottom: bottom at the monitor's", At(10, 700, 150, 300, 120),
          {10, 468, 160, 768}, false, false},
         {"taller than the monitor at a point: cut", At(10, 10, 150, 900), {10, 0, 160, 768}, false, false},
+        {"point in the bottom-right corner flips left and up", At(1000, 700, 150, 300), {850, 400, 1000, 700},
+         true, true},
+        {"point left of the monitor: at its left edge", At(-50, 100, 150, 200), {0, 100, 150, 300}, false, false},
+        {"point above the monitor: at its top edge", At(10, -50, 150, 200), {10, 0, 160, 200}, false, false},
+        {"horizontal bar's button at the right edge: pushed inside", At(1000, 100, 150, 200, 0, 20),
+         {874, 100, 1024, 300}, false, false},
+        {"vertical bar's button at the right edge opens left of it", At(1000, 100, 150, 200, 30),
+         {820, 100, 970, 300}, true, false},
+        {"leftward sub-menu at the left edge flips right of its row", At(-100, 100, 150, 200, 120, 0, false),
+         {170, 100, 320, 300}, true, false},
+        {"leftward sub-menu with more room left: pushed inside", At(-10, 100, 600, 200, 400, 0, false),
+         {0, 100, 600, 300}, false, false},
+        {"rightward sub-menu left of the monitor: pushed inside, no flip", At(-100, 100, 150, 200, 120),
+         {0, 100, 150, 300}, false, false},
+        {"drop-up at the top edge with more room below flips below its opener",
+         At(10, -100, 150, 200, 0, 20, true, false), {10, 120, 160, 320}, false, true},
+        {"drop-up with more room above: shorter, its bottom at its opener",
+         At(10, -100, 150, 800, 0, 20, true, false), {10, 0, 160, 700}, false, false},
+        {"upward at a point, taller than the monitor: cut at the top edge", At(10, 10, 150, 900, 0, 0, true, false),
+         {10, 0, 160, 768}, false, false},
+        {"wider than the monitor, width that may be cut: cut at the right edge", Clipped(At(100, 100, 1100, 200)),
+         {0, 100, 1024, 300}, false, false},
+        {"wider than the monitor, width kept: passes the right edge", At(100, 100, 1100, 200),
+         {0, 100, 1100, 300}, false, false},
     };
     for (const PlacementCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -333,6 +363,33 @@ TEST(SubMenuWindow, TheSecondPlacementPassTakesTheCorrectedSizeAndCombinesTheMov
         EXPECT_EQ(60, menu->Height());
         const int firstLeft = anchor - w;
         EXPECT_EQ(c.correctedWidth <= right - firstLeft ? firstLeft : firstLeft - c.correctedWidth, menu->Left());
+        menu->Free();
+    }
+}
+
+// A kind of menu whose width the placement may cut.
+class TClippingMenu : public TdxBarSubMenuControl {
+    AE_CLASS(TClippingMenu, TdxBarSubMenuControl)
+public:
+    using TdxBarSubMenuControl::TdxBarSubMenuControl;
+    bool CanClipWidth() override { return clips; }
+    bool clips = true;
+};
+
+// A menu wider than the monitor is pushed to its left edge; only a kind of
+// menu that allows it is cut at the right edge, any other keeps its width.
+TEST(SubMenuWindow, OnlyAMenuThatAllowsItIsCutAtTheMonitorsRightEdge) {
+    MenuFixture f;
+    const TRect monitor = dxBarMonitorBoundsAt(TPoint{200, 150});
+    const int wide = monitor.right - monitor.left + 120;
+    for (const bool clips : {true, false}) {
+        SCOPED_TRACE(clips ? "may be cut" : "keeps its width");
+        auto* menu = f.NewMenu<TClippingMenu>(200, 150);
+        menu->clips = clips;
+        menu->MinWidth = wide;
+        menu->HandleNeeded();
+        EXPECT_EQ(monitor.left, menu->Left());
+        EXPECT_EQ(clips ? monitor.right - monitor.left : wide, menu->Width());
         menu->Free();
     }
 }

@@ -23,12 +23,14 @@
 #include "platform/rtl/shortcuts.h"
 #include "platform/rtl/sysutils.h"
 #include "ui/bars/core/dxBarItemRegistry.h"
+#include "ui/bars/core/dxBarRoutines.h"
 #include "ui/bars/manager/dxBarButtons.h"
 #include "ui/bars/manager/dxBarDesignController.h"
 #include "ui/bars/manager/dxBarItemLinks.h"
 #include "ui/bars/manager/dxBarManager.h"
 #include "ui/bars/manager/dxBarSubItems.h"
 #include "ui/bars/manager/dxBarPainter.h"
+#include "ui/bars/manager/dxBarSubItemControl.h"
 #include "ui/bars/manager/dxBarSubMenuControl.h"
 #include "ui/foundation/popups/cxCustomPopupWindow.h"
 
@@ -352,6 +354,72 @@ TEST(ToolbarMouse, APressOnAMenuBarEntryOpensItsMenuBelowIt) {
     window->CloseUp(dxBarCloseUpWithoutChoice);
 }
 
+// A split button that counts its drop-downs instead of opening a menu.
+class TCountingSplitControl : public TdxBarButtonControl {
+    AE_CLASS(TCountingSplitControl, TdxBarButtonControl)
+    AE_CONSTRUCTORS(TCountingSplitControl, TConstructorArgs<TdxBarItemLink*>)
+public:
+    explicit TCountingSplitControl(TdxBarItemLink* link) : TdxBarButtonControl(link) {}
+    int dropDowns = 0;
+    void DoDropDown(bool /*byMouse*/) override {
+        if (MenuOpen) return;
+        ++dropDowns;
+        MenuOpen = true;
+    }
+};
+
+class TCountingSplitButton : public TdxBarButton {
+    AE_CLASS(TCountingSplitButton, TdxBarButton)
+public:
+    explicit TCountingSplitButton(TComponent* owner) : TdxBarButton(owner) {}
+};
+
+struct SplitFixture : Fixture {
+    SplitFixture() {
+        dxBarRegisterItem(TCountingSplitButton::StaticClass(), TCountingSplitControl::StaticClass(), false);
+    }
+    ~SplitFixture() { dxBarUnregisterItem(TCountingSplitButton::StaticClass()); }
+};
+
+// In an active toolbar (the keyboard's), the pointer rests on the main part
+// of a split button while the keyboard moves the selection on; a press
+// there, without a move, presses that button: the release runs it and its
+// drop-down stays closed. A press on the selected split button's main part
+// does the same.
+TEST(ToolbarMouse, APressOnTheMainPartOfASplitButtonOfTheActiveToolbarRunsItWithoutDroppingItDown) {
+    for (const bool keyboardMovedOn : {true, false}) {
+        SCOPED_TRACE(keyboardMovedOn ? "the keyboard selected another control" : "the selected button");
+        SplitFixture f;
+        ASSERT_TRUE(f.Activate());
+        auto* split = f.NewButton<TCountingSplitButton>(L"Split");
+        split->SetButtonStyle(bsDropDown);
+        f.effects->ItemLinks()->AddItem(split);
+        TdxBarControl* window = Window(f.effects);
+        auto* control = dynamic_cast<TCountingSplitControl*>(f.effects->ItemLinks()->GetItem(3)->Control());
+        ASSERT_NE(control, nullptr);
+        ASSERT_EQ(control->GetPartCount(), 2);
+        window->SelectAndActivate(f.effects->ItemLinks()->GetItem(0)->Control());
+        ASSERT_TRUE(window->IsActivated());
+        const TRect r = f.LinkRect(f.effects, 3);
+        ASSERT_TRUE(testsupport::MovePointerTo(ScreenOf(window, TPoint{r.left + 4, Centre(r).y})));
+        ASSERT_TRUE(PumpApplicationUntil([&] { return window->GetSelectedControl() == control; }));
+        if (keyboardMovedOn) {
+            PressKeys({VK_LEFT});
+            ASSERT_TRUE(PumpApplicationUntil([&] {
+                return window->GetSelectedControl() == f.effects->ItemLinks()->GetItem(2)->Control();
+            }));
+        }
+        ASSERT_TRUE(window->IsActivated());
+        ASSERT_EQ(control->dropDowns, 0);
+        ASSERT_TRUE(testsupport::PressLeftButton(true));
+        ASSERT_TRUE(testsupport::PressLeftButton(false));
+        EXPECT_TRUE(PumpApplicationUntilIdle());
+        EXPECT_EQ(control->dropDowns, 0);
+        EXPECT_EQ(f.ClicksOf(f.effects, 3), 1);
+        if (window->IsActivated()) window->CloseUp(dxBarCloseUpWithoutChoice);
+    }
+}
+
 TEST(ToolbarMouse, AToolbarInAShownPopupWindowLeavesTheWindowsOrderAsItIs) {
     Fixture f;
     auto* popup = TCustomForm::Make<TcxCustomPopupWindow>(f.form.get());
@@ -478,6 +546,95 @@ TEST(ToolbarKeys, TheWalkGoesOnToTheNextManagerWithBarsAndFindsNothingWithoutAno
     Window(f.transport)->FocusNextToolbar(true);
     EXPECT_TRUE(Window(f.transport)->IsActivated()) << "nothing happens";
     Window(f.transport)->CloseUp(dxBarCloseUpWithoutChoice);
+}
+
+// ---------------------------------------------------------------------------
+// Where a toolbar's menu opens
+// ---------------------------------------------------------------------------
+
+// The menu of a sub-item on a horizontal toolbar drops below its entry and
+// one on a vertical toolbar opens beside it; against the monitor's edges it
+// goes above the entry or to its other side, or is pushed inside the
+// monitor. The form is moved so that the entry lies where the case puts it.
+TEST(ToolbarMenuPlacement, AMenuOpensBesideItsEntryAndStaysOnTheMonitor) {
+    using Place = std::function<TPoint(const TRect& m, int entryWidth, int entryHeight)>;
+    using Expect = std::function<TRect(const TRect& m, const TRect& e, int w, int h)>;
+    struct Case {
+        const char* name;
+        TdxBarDockingStyle style;
+        Place place;  // the entry's top-left on the screen
+        Expect expected;
+    };
+    const std::vector<Case> cases = {
+        {"horizontal bar with room below: under the entry", dsTop,
+         [](const TRect& m, int, int) { return TPoint{m.left + 100, m.top + 100}; },
+         [](const TRect&, const TRect& e, int w, int h) { return TRect{e.left, e.bottom, e.left + w, e.bottom + h}; }},
+        {"horizontal bar at the bottom edge: above the entry", dsTop,
+         [](const TRect& m, int, int eh) { return TPoint{m.left + 100, m.bottom - eh - 4}; },
+         [](const TRect&, const TRect& e, int w, int h) { return TRect{e.left, e.top - h, e.left + w, e.top}; }},
+        {"horizontal bar at the right edge: pushed inside under the entry", dsTop,
+         [](const TRect& m, int, int) { return TPoint{m.right - 10, m.top + 100}; },
+         [](const TRect& m, const TRect& e, int w, int h) {
+             return TRect{m.right - w, e.bottom, m.right, e.bottom + h};
+         }},
+        {"horizontal bar left of the monitor: at its left edge", dsTop,
+         [](const TRect& m, int, int) { return TPoint{m.left - 20, m.top + 100}; },
+         [](const TRect& m, const TRect& e, int w, int h) {
+             return TRect{m.left, e.bottom, m.left + w, e.bottom + h};
+         }},
+        {"horizontal bar in the bottom-right corner: above, pushed inside", dsTop,
+         [](const TRect& m, int, int eh) { return TPoint{m.right - 10, m.bottom - eh - 4}; },
+         [](const TRect& m, const TRect& e, int w, int h) { return TRect{m.right - w, e.top - h, m.right, e.top}; }},
+        {"vertical bar with room right: beside the entry", dsLeft,
+         [](const TRect& m, int, int) { return TPoint{m.left + 100, m.top + 100}; },
+         [](const TRect&, const TRect& e, int w, int h) { return TRect{e.right, e.top, e.right + w, e.top + h}; }},
+        {"vertical bar at the right edge: left of the entry", dsRight,
+         [](const TRect& m, int ew, int) { return TPoint{m.right - ew - 2, m.top + 100}; },
+         [](const TRect&, const TRect& e, int w, int h) { return TRect{e.left - w, e.top, e.left, e.top + h}; }},
+        {"vertical bar at the bottom edge: its bottom at the monitor's", dsLeft,
+         [](const TRect& m, int, int eh) { return TPoint{m.left + 100, m.bottom - eh - 2}; },
+         [](const TRect& m, const TRect& e, int w, int h) {
+             return TRect{e.right, m.bottom - h, e.right + w, m.bottom};
+         }},
+        {"vertical bar in the bottom-right corner: left of the entry, up to the bottom", dsRight,
+         [](const TRect& m, int ew, int eh) { return TPoint{m.right - ew - 2, m.bottom - eh - 2}; },
+         [](const TRect& m, const TRect& e, int w, int h) {
+             return TRect{e.left - w, m.bottom - h, e.left, m.bottom};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        TdxBarSubItem* sub = f.NewSubItem(L"&Side", {L"&One", L"&Two", L"T&hree"});
+        TdxBar* bar = f.NewBar(0);
+        bar->SetDockingStyle(c.style);
+        bar->ItemLinks()->AddItem(sub);
+        bar->SetVisible(true);
+        TdxBarControl* window = Window(bar);
+        ASSERT_NE(window, nullptr);
+        ASSERT_EQ(window->IsVertical(), c.style != dsTop);
+        auto* control = dynamic_cast<TdxBarSubItemControl*>(bar->ItemLinks()->GetItem(0)->Control());
+        ASSERT_NE(control, nullptr);
+        TRect e{};
+        window->GetItemScreenRect(control, e);
+        const TRect m = dxBarMonitorBoundsAt(TPoint{e.left, e.top});
+        const TPoint target = c.place(m, e.right - e.left, e.bottom - e.top);
+        f.form->SetBounds(f.form->Left() + target.x - e.left, f.form->Top() + target.y - e.top, f.form->Width(),
+                          f.form->Height());
+        EXPECT_TRUE(PumpApplicationUntilIdle());
+        window->GetItemScreenRect(control, e);
+        ASSERT_EQ(target.x, e.left) << "the form did not move the entry there";
+        ASSERT_EQ(target.y, e.top);
+        control->DropDown(false);
+        auto* menu = dynamic_cast<TdxBarSubMenuControl*>(window->ChildBarControl());
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(menu->HandleAllocated() && IsWindowVisible(menu->Handle()));
+        const TSize size = menu->CalcSize();
+        ASSERT_LT(size.cy, (m.bottom - m.top) / 2) << "the menu fits above or below any entry";
+        EXPECT_TRUE(SameRect(c.expected(m, e, size.cx, size.cy), menu->GetWindowRect()));
+        menu->CloseUp(dxBarCloseUpWithoutChoice);
+        EXPECT_EQ(window->ChildBarControl(), nullptr);
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -89,6 +89,15 @@ void dxBarPlaceSubMenu(const TRect& monitor, TdxBarSubMenuPlacement& p) {
             p.top = p.top + p.height + p.ownerHeight;
             if (p.top + p.height > m.bottom) p.height = m.bottom - p.top;
             p.movedY = true;
+        } else if (p.ownerHeight > 0) {
+            // An upward menu that stays above its opener keeps its bottom
+            // there and becomes shorter: rows above the monitor could be
+            // neither seen nor reached.
+            p.height -= m.top - p.top;
+            p.top = m.top;
+        } else {
+            p.top = m.top;
+            if (p.top + p.height > m.bottom) p.height = m.bottom - p.top;
         }
     }
 }
@@ -708,6 +717,7 @@ void TdxBarSubMenuControl::SetPosition(TSize size, bool& movedX, bool& movedY) {
     p.ownerHeight = OwnerHeight;
     p.toRight = OpensToRight;
     p.downwards = OpensDownwards;
+    p.canClipWidth = CanClipWidth();
     dxBarPlaceSubMenu(dxBarMonitorBoundsAt(TPoint{p.left, p.top}), p);
     movedX = p.movedX;
     movedY = p.movedY;

@@ -118,6 +118,10 @@ public:
     void SetPosition(TSize size, bool& movedX, bool& movedY);
     // Another size for the placed window (true), or none (false).
     virtual bool GetCorrectedSize(TSize& /*size*/) { return false; }
+    // Whether the placement may cut the width of a window that still passes
+    // the monitor's right edge once it is pushed inside; a menu keeps its
+    // width unless a kind of menu says otherwise.
+    virtual bool CanClipWidth() { return false; }
     // The width of the glyph column of the rows.
     int GetIconAreaWidth();
     // The height the menu's arrows are measured from (the scroll buttons'

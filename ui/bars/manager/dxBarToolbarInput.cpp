@@ -419,8 +419,12 @@ void TdxBarControl::PressItemControl(TdxBarItemControl* control) {
         return;
     }
     if (IsActivated() && ((GetBehaviorOptions() & 32) == 0 || GetBarManager()->FocusedBarControl == this)) {
+        // The selected control takes the press as its own; any other control
+        // (the keyboard moved the selection away from under the pointer) is
+        // selected again first, before the toolbar counts as pressed, so
+        // that the selection does not drop its menu down.
         bool handled = false;
-        control->ControlUnclick(true, handled);
+        control->ControlUnclick(control == GetSelectedControl(), handled);
         if (!self.Alive() || handled) return;
     } else {
         SelectAndActivateControl(control);
