@@ -2,11 +2,11 @@
 // accelerators (two entries sharing one), the keys and messages that close
 // a chain of windows, the mouse (a press and release, a double click, moving
 // over empty space, the manager's mouse-tracking window, a click that never
-// activates), the customizing menu's press or release, the hint position,
-// a click whose handler frees the window, a control that keeps its chain
-// open, an editor that closed, and the focus passed on. Keys and mouse buttons are
-// sent as window messages; the mouse-away checks read the real pointer,
-// which the mouse cases move.
+// activates, the window's own cursor), the customizing menu's press or
+// release, the hint position, a click whose handler frees the window, a
+// control that keeps its chain open, an editor that closed, and the focus
+// passed on. Keys and mouse buttons are sent as window messages; the
+// mouse-away checks read the real pointer, which the mouse cases move.
 #include "../support/itemfixture.h"
 
 #include "../support/dibprobe.h"
@@ -331,6 +331,39 @@ TEST(BarInput, AClickNeverActivatesABarWindow) {
     ASSERT_TRUE(testsupport::PressLeftButton(false));
     EXPECT_TRUE(testsupport::PumpUntilIdle());
     EXPECT_EQ(GetActiveWindow(), f.form->Handle());
+}
+
+// Over its client area a bar window shows its own cursor as the pointer
+// moves there, also while the program shows its busy cursor.
+TEST(BarInput, ThePointerOverABarWindowShowsTheWindowsOwnCursor) {
+    InputFixture f;
+    TObjectPtr<TTestBar> bar(f.NewInputBar({L"&Open", L"&Save"}));
+    const TScopeGuard notBusy([] { Screen->SetCursor(crDefault); });
+    const struct {
+        const char* name;
+        TCursor own;
+        TCursor program;
+    } cases[] = {
+        {"own default", crDefault, crDefault},
+        {"own default, program busy", crDefault, crHourGlass},
+        {"own hand, program busy", crHandPoint, crHourGlass},
+    };
+    const TPoint points[] = {Centre(f.Control(0)->GetItemRect()), Centre(f.Control(1)->GetItemRect())};
+    int move = 0;
+    for (const auto& c : cases) {
+        bar->SetCursor(c.own);
+        Screen->SetCursor(c.program);
+        // Each case a real move, to the other control.
+        const PointerOver over(bar.get(), points[move++ % 2]);
+        ASSERT_TRUE(over.ok) << c.name;
+        EXPECT_TRUE(testsupport::PumpUntilIdle());
+        EXPECT_EQ(GetCursor(), Screen->Cursors(c.own)) << c.name;
+        EXPECT_EQ(SendMessageW(bar->Handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(bar->Handle()),
+                               MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)),
+                  1)
+            << c.name;
+        Screen->SetCursor(crDefault);
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -4,7 +4,9 @@
 // and neither happens while some other window is the active one. The
 // dialog's own manager hears activation messages past an edit of the
 // customized bars. A press reported to the host of a manager's child-style
-// owner reaches the toolbar there.
+// owner reaches the toolbar there. The disabled form hands the activation
+// it is given from outside on to the dialog, and the dialog is hidden and
+// shown with the form and with an MDI main form.
 #include "../support/customizingfixture.h"
 #include "../support/toolbarfixture.h"
 
@@ -102,22 +104,6 @@ TEST(CustomizeDialogMouse, APressOnADisabledFormsToolbarSelectsOnlyWhileTheDialo
         EXPECT_EQ(GetForegroundWindow(), front) << c.name;
         EXPECT_EQ(f.transport->ItemLinks()->Count(), 3) << c.name << ": a press and release drag nothing";
     }
-}
-
-TEST(CustomizeDialogMouse, ThePressBringsTheDialogBackToTheFront) {
-    DialogFixture f;
-    const HWND dialog = f.Dialog();
-    ASSERT_NE(dialog, nullptr);
-    // The form itself is active (disabled, as the dialog left it): its bars
-    // take the mouse as well.
-    SetActiveWindow(f.form->Handle());
-    PumpApplicationUntil([&] { return GetActiveWindow() == f.form->Handle(); });
-    if (GetActiveWindow() != f.form->Handle()) GTEST_SKIP() << "the disabled form cannot be made active here";
-    TdxBarItemLink* link = f.Link(f.effects, 0);
-    ASSERT_TRUE(testsupport::MovePointerTo(f.At(f.effects, 0)));
-    ASSERT_TRUE(testsupport::PressLeftButton(true) && testsupport::PressLeftButton(false));
-    EXPECT_TRUE(testsupport::PumpUntil([&] { return GetForegroundWindow() == dialog; }));
-    EXPECT_EQ(f.manager->SelectedItemControl(), link->Control());
 }
 
 TEST(CustomizeDialogMouse, TheToolbarSetsItsOwnCursorOverTheDisabledForm) {
@@ -437,6 +423,109 @@ TEST(CustomizeDialogMessages, TheDialogIsHiddenAndShownWithTheForm) {
     ShowWindow(form, SW_SHOWNOACTIVATE);
     EXPECT_TRUE(IsWindowVisible(dialog)) << "shown with the form";
     EXPECT_EQ(GetActiveWindow(), front->Handle()) << "the activation stays where it was";
+}
+
+// While the bars are customized, the Customize dialog is hidden and shown
+// again (without the activation) with the program's main form when that is
+// an MDI parent, whichever form the customized manager lives on; a main
+// form without an MDI client leaves the dialog of another form's manager
+// alone.
+TEST(CustomizeDialogMessages, TheDialogFollowsAnMDIMainForm) {
+    struct Case {
+        const char* name;
+        bool managersForm;  // the main form is the customized manager's form
+        bool mdi;           // the main form holds an MDI client
+        bool follows;
+    };
+    const Case cases[] = {
+        {"the manager's form, an MDI parent", true, true, true},
+        {"another form, an MDI parent", false, true, true},
+        {"another form, no MDI client", false, false, false},
+    };
+    for (const Case& c : cases) {
+        DialogFixture f;
+        const HWND dialog = f.Dialog();
+        ASSERT_NE(dialog, nullptr) << c.name;
+        ASSERT_TRUE(IsWindowVisible(dialog)) << c.name;
+        TObjectPtr<TForm> plainMain{TCustomForm::Make<TForm>(nullptr)};
+        plainMain->SetBounds(40, 480, 300, 200);
+        plainMain->Show();
+        TForm* mainForm = c.managersForm ? f.form.get() : plainMain.get();
+        HWND client = nullptr;
+        if (c.mdi) {
+            CLIENTCREATESTRUCT ccs{nullptr, 0xFF00};
+            client = CreateWindowExW(0, L"MDICLIENT", nullptr, WS_CHILD | WS_CLIPCHILDREN | WS_VISIBLE, 0, 0, 200, 100,
+                                     mainForm->Handle(), nullptr, GetModuleHandleW(nullptr), &ccs);
+            ASSERT_NE(client, nullptr) << c.name;
+        }
+        TCustomForm* mainBefore = Application->MainForm();
+        Application->SetMainForm(mainForm);
+        const HWND main = mainForm->Handle();
+        const TScopeGuard restore([&] {
+            ShowWindow(main, SW_SHOWNOACTIVATE);
+            Application->SetMainForm(mainBefore);
+            if (client) DestroyWindow(client);
+        });
+        TObjectPtr<TForm> front{TCustomForm::Make<TForm>(nullptr)};
+        front->SetBounds(1020, 600, 200, 150);
+        front->Show();
+        ASSERT_TRUE(f.BringToFront(front->Handle())) << c.name;
+
+        ShowWindow(main, SW_HIDE);
+        EXPECT_TRUE(PumpApplicationUntilIdle());
+        ASSERT_FALSE(IsWindowVisible(main)) << c.name;
+        EXPECT_EQ(IsWindowVisible(dialog) == FALSE, c.follows) << c.name << ": hidden with the main form";
+        ShowWindow(main, SW_SHOWNOACTIVATE);
+        EXPECT_TRUE(PumpApplicationUntilIdle());
+        EXPECT_TRUE(IsWindowVisible(dialog)) << c.name << ": shown with the main form";
+        EXPECT_EQ(GetActiveWindow(), front->Handle()) << c.name << ": the activation stays where it was";
+    }
+}
+
+// The form the dialog disabled is made the active window. From the dialog
+// it stays the active one; from another form it hands the activation on to
+// the dialog, which hears the form's WM_ACTIVATE and takes the activation.
+// Either way the form's bars take the mouse: a press on a toolbar button
+// selects it and brings the dialog (back) to the front.
+TEST(CustomizeDialogMouse, ThePressBringsTheDialogBackToTheFront) {
+    struct Case {
+        const char* name;
+        bool fromDialog;  // else from another form
+    };
+    const Case cases[] = {{"activated from the dialog", true}, {"activated from another form", false}};
+    for (const Case& c : cases) {
+        DialogFixture f;
+        const HWND dialog = f.Dialog();
+        ASSERT_NE(dialog, nullptr) << c.name;
+        const HWND form = f.form->Handle();
+        ASSERT_FALSE(IsWindowEnabled(form)) << c.name;
+        TObjectPtr<TForm> other{TCustomForm::Make<TForm>(nullptr)};
+        other->SetBounds(1020, 600, 200, 150);
+        other->Show();
+        ASSERT_TRUE(f.BringToFront(c.fromDialog ? dialog : other->Handle())) << c.name;
+        {
+            TActivateRecorder recorder(dialog);
+            ASSERT_TRUE(recorder.Hooked()) << c.name;
+            SetActiveWindow(form);
+            const HWND expected = c.fromDialog ? form : dialog;
+            EXPECT_TRUE(testsupport::PumpUntil([&] { return GetActiveWindow() == expected; })) << c.name;
+            EXPECT_TRUE(PumpApplicationUntilIdle());
+            EXPECT_EQ(GetActiveWindow(), expected) << c.name;
+            EXPECT_EQ(TActivateRecorder::Heard(form, MAKEWPARAM(WA_ACTIVE, 0)), !c.fromDialog)
+                << c.name << ": the form's activation relayed to the dialog";
+        }
+        TdxBarItemLink* link = f.Link(f.effects, 0);
+        ASSERT_NE(f.manager->SelectedItemControl(), link->Control()) << c.name;
+        ASSERT_TRUE(testsupport::MovePointerTo(f.At(f.effects, 0))) << c.name;
+        ASSERT_TRUE(testsupport::PressLeftButton(true)) << c.name;
+        EXPECT_TRUE(PumpApplicationUntilIdle());
+        ASSERT_TRUE(testsupport::PressLeftButton(false)) << c.name;
+        EXPECT_TRUE(PumpApplicationUntilIdle());
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return GetForegroundWindow() == dialog; })) << c.name;
+        EXPECT_EQ(GetActiveWindow(), dialog) << c.name;
+        EXPECT_EQ(f.manager->SelectedItemControl(), link->Control()) << c.name;
+        EXPECT_EQ(GetCapture(), nullptr) << c.name;
+    }
 }
 
 }  // namespace customizehooks_test

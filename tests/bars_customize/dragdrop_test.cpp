@@ -622,6 +622,8 @@ TEST(DragThreshold, OnlyAPointerLeavingTheSystemsDragRectangleStartsTheDrag) {
             EXPECT_TRUE(draggedItsLink) << name;
         }
         EXPECT_FALSE(window->DragPending()) << name;
+        EXPECT_EQ(f.manager->DraggingItem(), nullptr) << name << ": no item is held for a drag";
+        EXPECT_EQ(f.manager->DraggingLink(), nullptr) << name;
         EXPECT_NE(GetCapture(), window->Handle()) << name << ": the release gave the mouse back";
         EXPECT_EQ(f.Layout(f.effects), "a b c") << name;
     }

@@ -661,6 +661,15 @@ void TCustomdxBarControl::WndProc(TMessage& message) {
     case WM_DXBAR_CLOSEUP:
         CloseUp(static_cast<std::uint8_t>(message.LParam & 0xFF));
         return;
+    case WM_SETCURSOR:
+        // Over its client area the window shows its own cursor, whatever
+        // the program's busy cursor or the cursor of the window it sits in.
+        if (LOWORD(message.LParam) == HTCLIENT && reinterpret_cast<HWND>(message.WParam) == Handle() && Screen) {
+            ::SetCursor(Screen->Cursors(Cursor()));
+            message.Result = 1;
+            return;
+        }
+        break;
     case WM_MOUSEACTIVATE:
         // A click never activates a bar window.
         TCustomControl::WndProc(message);

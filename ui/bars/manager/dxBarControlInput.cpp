@@ -809,9 +809,15 @@ void TCustomdxBarControl::DoMouseUp(TMouseButton button, TShiftState shift, bool
 
 void TCustomdxBarControl::LButtonUp(const TPoint& point) {
     if (dragPending_) {
-        // A customizing press released before the drag began.
-        dragPending_ = false;
+        // A customizing press released before the drag began: the end of
+        // the capture forgets the item and link held for the drag (and so
+        // does this, when the window no longer held the capture).
         ReleaseCapture();
+        if (dragPending_) {
+            manager_->SetDraggingItem(nullptr);
+            manager_->SetDraggingLink(nullptr);
+            dragPending_ = false;
+        }
         return;
     }
     TdxBarItemControl* pressed = pressedControl_;
