@@ -374,6 +374,31 @@ TEST(FloatingSizes, TheGrabPointKeepsItsShareOfTheWindowSizeOfEachDockingStyle) 
     }
 }
 
+// A docked toolbar measured for floating, as a drag that pulls it off its
+// site does before the window floats, gets the size that its floating
+// window then takes (not the frame alone), so that the cursor keeps its
+// share of the window when the window floats.
+TEST(FloatingSizes, ADockedToolbarMeasuredForFloatingGetsTheSizeOfItsFloatingWindow) {
+    Fixture f;
+    TdxBarControl* docked = Window(f.file);
+    ASSERT_TRUE(docked->IsDocked());
+    TSize measured{};
+    docked->GetDockedSize(dsNone, measured);
+    docked->GrabX = {3, 4};
+    docked->GrabY = {1, 2};
+    TPoint grab{};
+    docked->GetGrabPoint(dsNone, grab);
+    f.file->SetDockingStyle(dsNone);
+    TdxBarControl* floated = Window(f.file);
+    ASSERT_NE(floated, nullptr);
+    ASSERT_FALSE(floated->IsDocked());
+    const TRect r = ScreenRect(floated);
+    EXPECT_EQ(measured.cx, r.right - r.left);
+    EXPECT_EQ(measured.cy, r.bottom - r.top);
+    EXPECT_EQ(grab.x, MulDiv(r.right - r.left, 3, 4));
+    EXPECT_EQ(grab.y, MulDiv(r.bottom - r.top, 1, 2));
+}
+
 TEST(FloatingSizes, AWindowOutsideEveryWorkAreaComesBackUnderTheCursor) {
     Fixture f;
     TdxBarControl* window = Window(f.floating);
