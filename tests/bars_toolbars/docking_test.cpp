@@ -333,6 +333,74 @@ TEST(DockedToolbars, ARightAlignedControlEndsTheRowAndHidesEveryControlAfterIt) 
     EXPECT_TRUE(Window(bar)->Truncated);
 }
 
+// The second of three 40-pixel controls, aligned, in a 500-pixel row whose
+// last 11 pixels are the mark's: a centred control sits in the middle of
+// what is left of the row, a client-aligned one stretches to its end, and
+// any alignment but the left one ends the row. A drop at x 100 lands on a
+// control, or, in the gap before a centred or right-aligned control, before
+// that control (not before the first of the row).
+TEST(DockedToolbars, AnAlignedControlTakesItsPlaceInTheRestOfTheRowAndTakesTheDropsBeforeIt) {
+    struct Case {
+        TdxBarItemAlign align;
+        TRect second;
+        bool thirdShown;
+        int dropLink;
+        bool dropBefore;
+    };
+    const Case cases[] = {
+        {iaLeft, TRect{40, 0, 80, 22}, true, 2, false},
+        {iaCenter, TRect{244, 0, 284, 22}, false, 1, true},
+        {iaRight, TRect{449, 0, 489, 22}, false, 1, true},
+        {iaClient, TRect{40, 0, 489, 22}, false, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.align));
+        Fixture f;
+        TdxBar* bar = f.NewBar({40, 40, 40}, 0);
+        bar->SetUseRestSpace(true);
+        bar->ItemLinks()->GetItem(1)->Item()->SetAlign(c.align);
+        bar->SetVisible(true);
+        f.SetSiteWidth(500);
+        TdxBarItemLinks* links = bar->ItemLinks();
+        TdxBarControl* window = Window(bar);
+        ASSERT_EQ(window->Width(), 500);
+        EXPECT_TRUE(SameRect(links->GetItem(1)->ItemRect(), c.second));
+        EXPECT_EQ(!IsRectEmpty(&links->GetItem(2)->ItemRect()), c.thirdShown);
+        EXPECT_EQ(window->Truncated, !c.thirdShown);
+        TdxBarItemLink* link = nullptr;
+        bool before = false;
+        ASSERT_TRUE(window->GetDropPosition(TPoint{100, 10}, link, before));
+        EXPECT_EQ(link, links->GetItem(c.dropLink));
+        EXPECT_EQ(before, c.dropBefore);
+    }
+}
+
+// A multi-line toolbar docked at the left fills its columns from the right
+// edge of the window towards the left: in a site 100 high (89 without the
+// mark) four 22-pixel controls fit in a column, the fifth and sixth begin
+// the next column to the left of it.
+TEST(DockedToolbars, AMultiLineToolbarDockedAtTheLeftFillsItsColumnsFromTheRight) {
+    Fixture f;
+    f.form->SetClientHeight(100);
+    TdxBar* bar = f.NewBar({40, 40, 40, 40, 30, 40}, 0);
+    bar->SetMultiLine(true);
+    bar->SetWholeRow(true);
+    bar->SetVisible(true);
+    bar->SetDockingStyle(dsLeft);
+    TdxBarControl* window = Window(bar);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->Height(), 100);
+    EXPECT_EQ(window->Width(), 80);
+    TdxBarItemLinks* links = bar->ItemLinks();
+    EXPECT_TRUE(SameRect(links->GetItem(0)->ItemRect(), TRect{40, 0, 80, 22}));
+    EXPECT_TRUE(SameRect(links->GetItem(3)->ItemRect(), TRect{40, 66, 80, 88}));
+    // The narrower control is centred across its column.
+    EXPECT_TRUE(SameRect(links->GetItem(4)->ItemRect(), TRect{5, 0, 35, 22}));
+    EXPECT_TRUE(SameRect(links->GetItem(5)->ItemRect(), TRect{0, 22, 40, 44}));
+    EXPECT_TRUE(links->GetItem(3)->Control()->LastInRow);
+    EXPECT_TRUE(links->GetItem(4)->Control()->StartsNewRow);
+}
+
 TEST(DockedToolbars, AMultiLineToolbarMovesAGroupThatDoesNotFitToTheNextRowAsAWhole) {
     Fixture f;
     TdxBar* bar = f.NewBar({100, 100, 100, 100}, 0);

@@ -285,6 +285,120 @@ TEST(FloatingSizes, EdgesSnapToTheLayoutAndCornersDoNotSize) {
     EXPECT_EQ(high.top, -15);
 }
 
+// The top and bottom edges ask for a height: the toolbar takes the widest
+// layout of its six buttons that is at least that high (shortening its rows
+// pixel by pixel from one row), and the edge that is not dragged stays.
+// Asked for a bounded layout, it keeps the narrowest one that stays lower.
+TEST(FloatingSizes, TheTopAndBottomEdgesGiveTheWidestLayoutThatReachesTheDraggedHeight) {
+    Fixture f;
+    TdxBarControl* window = Window(f.floating);
+    TdxBarItemLinks* links = f.floating->ItemLinks();
+    const TRect start = ScreenRect(window);
+    const int frameWidth = f.floating->GetBorderWidth(dsNone);
+    const int frameHeight = f.floating->GetBorderHeight(dsNone);
+    const TRect first = links->GetItem(0)->ItemRect();
+    const int w = first.right - first.left, h = first.bottom - first.top;
+    for (int i = 0; i < links->Count(); ++i) {
+        ASSERT_EQ(links->GetItem(i)->ItemRect().top, first.top) << "one row at the start";
+        ASSERT_EQ(links->GetItem(i)->ItemRect().right - links->GetItem(i)->ItemRect().left, w);
+    }
+    ASSERT_GE(2 * w, window->GetMinWidth(dsNone));
+    struct Case {
+        int rowsAsked;
+        int perRow;
+        int rows;
+    } const cases[] = {{1, 6, 1}, {2, 5, 2}, {3, 2, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rowsAsked);
+        const RECT down = Sizing(window, WMSZ_BOTTOM,
+                                 RECT{start.left, start.top, start.right, start.top + frameHeight + c.rowsAsked * h});
+        EXPECT_EQ(down.left, start.left);
+        EXPECT_EQ(down.top, start.top);
+        EXPECT_EQ(down.right - down.left, frameWidth + c.perRow * w);
+        EXPECT_EQ(down.bottom - down.top, frameHeight + c.rows * h);
+        const RECT up = Sizing(window, WMSZ_TOP,
+                               RECT{start.left, start.bottom - frameHeight - c.rowsAsked * h, start.right, start.bottom});
+        EXPECT_EQ(up.bottom, start.bottom);
+        EXPECT_EQ(up.right - up.left, frameWidth + c.perRow * w);
+        EXPECT_EQ(up.bottom - up.top, frameHeight + c.rows * h);
+    }
+    TSize bounded{};
+    window->CalcBarSizeAcross(dsNone, 3 * h, bounded, true);
+    EXPECT_EQ(bounded.cx, 3 * w);
+    EXPECT_EQ(bounded.cy, 2 * h);
+}
+
+// While the toolbar is not dragged, the point where the cursor holds it in
+// a docking style keeps the share of the window that the last drag's start
+// recorded (here a quarter across and down) of the window size for that
+// style. Floating, that size is the window's own (its stored client width
+// laid out, with the frame), also after it was sized by an edge; a
+// whole-row bar's docked window is as long as its site.
+TEST(FloatingSizes, TheGrabPointKeepsItsShareOfTheWindowSizeOfEachDockingStyle) {
+    Fixture f;
+    TdxBarControl* window = Window(f.floating);
+    window->GrabX = {30, 120};
+    window->GrabY = {5, 20};
+    TdxDockControl* left = f.manager->Bars()->GetDockControl(dsLeft);
+    ASSERT_GT(left->ClientHeight(), 100);
+    // Made four buttons wide (two rows), the window stores that width.
+    const TRect start = ScreenRect(window);
+    const TRect first = f.floating->ItemLinks()->GetItem(0)->ItemRect();
+    const RECT four = Sizing(window, WMSZ_RIGHT,
+                             RECT{start.left, start.top,
+                                  start.left + f.floating->GetBorderWidth(dsNone) + 4 * (first.right - first.left),
+                                  start.bottom});
+    SetWindowPos(window->Handle(), nullptr, four.left, four.top, four.right - four.left, four.bottom - four.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    const TRect own = ScreenRect(window);
+    ASSERT_GT(own.bottom - own.top, start.bottom - start.top);
+    f.floating->SetWholeRow(true);
+    for (TdxBarDockingStyle style : {dsNone, dsTop, dsLeft}) {
+        SCOPED_TRACE(static_cast<int>(style));
+        TSize size{};
+        window->GetDockedSize(style, size);
+        TPoint grab{};
+        window->GetGrabPoint(style, grab);
+        EXPECT_EQ(grab.x, MulDiv(size.cx, 1, 4));
+        EXPECT_EQ(grab.y, MulDiv(size.cy, 1, 4));
+        if (style == dsNone) {
+            EXPECT_EQ(size.cx, own.right - own.left);
+            EXPECT_EQ(size.cy, own.bottom - own.top);
+        }
+        if (style == dsTop) {
+            EXPECT_EQ(size.cx, f.top->ClientWidth());
+        }
+        if (style == dsLeft) {
+            EXPECT_EQ(size.cy, left->ClientHeight());
+        }
+    }
+}
+
+// A docked toolbar measured for floating, as a drag that pulls it off its
+// site does before the window floats, gets the size that its floating
+// window then takes (not the frame alone), so that the cursor keeps its
+// share of the window when the window floats.
+TEST(FloatingSizes, ADockedToolbarMeasuredForFloatingGetsTheSizeOfItsFloatingWindow) {
+    Fixture f;
+    TdxBarControl* docked = Window(f.file);
+    ASSERT_TRUE(docked->IsDocked());
+    TSize measured{};
+    docked->GetDockedSize(dsNone, measured);
+    docked->GrabX = {3, 4};
+    docked->GrabY = {1, 2};
+    TPoint grab{};
+    docked->GetGrabPoint(dsNone, grab);
+    f.file->SetDockingStyle(dsNone);
+    TdxBarControl* floated = Window(f.file);
+    ASSERT_NE(floated, nullptr);
+    ASSERT_FALSE(floated->IsDocked());
+    const TRect r = ScreenRect(floated);
+    EXPECT_EQ(measured.cx, r.right - r.left);
+    EXPECT_EQ(measured.cy, r.bottom - r.top);
+    EXPECT_EQ(grab.x, MulDiv(r.right - r.left, 3, 4));
+    EXPECT_EQ(grab.y, MulDiv(r.bottom - r.top, 1, 2));
+}
+
 TEST(FloatingSizes, AWindowOutsideEveryWorkAreaComesBackUnderTheCursor) {
     Fixture f;
     TdxBarControl* window = Window(f.floating);

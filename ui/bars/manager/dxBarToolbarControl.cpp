@@ -37,6 +37,12 @@ private:
 bool IsVerticalStyle(TdxBarDockingStyle style) { return style == dsLeft || style == dsRight; }
 bool IsHorizontalStyle(TdxBarDockingStyle style) { return style == dsTop || style == dsBottom; }
 
+// Whether the links wrap into rows when the window is measured for style:
+// a floating window always wraps them, also when it is measured while it
+// is docked (a drag that pulls it off its site asks for its floating size
+// before the window floats).
+bool WrapsIn(TdxBarControl* window, TdxBarDockingStyle style) { return style == dsNone || window->CanWrapItems(); }
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -712,7 +718,7 @@ int TdxBarControl::GetMaxLength(TdxBarDockingStyle style, bool alongWidth) {
     const bool rowsAlong = alongWidth ? IsHorizontalStyle(style) : IsVerticalStyle(style);
     const int mdi = HasMDIButtonsArea() ? (alongWidth ? GetMDIButtonsWidth() : GetMDIButtonsHeight()) : 0;
     int length = 0;
-    if ((rowsAlong || CanWrapItems()) && links) {
+    if ((rowsAlong || WrapsIn(this, style)) && links) {
         const TRecentCountScope all(links, -1);
         for (int i = 0; i < links->GetVisibleItemCount(); ++i) {
             TdxBarItemLink* link = links->GetVisibleItem(i);
@@ -810,7 +816,7 @@ void TdxBarControl::CalcSingleLineSize(TdxBarDockingStyle style, int length, boo
 void TdxBarControl::CalcBarSize(TdxBarDockingStyle style, int length, TSize& size) {
     size = TSize{};
     if (!ItemLinks()) return;
-    if (CanWrapItems()) {
+    if (WrapsIn(this, style)) {
         ItemLinks()->SetRecentItemCount(-1);
         CalcWrappedSize(style, length, size, false, false);
     } else if (IsVerticalStyle(style)) {
@@ -825,7 +831,7 @@ void TdxBarControl::CalcBarSize(TdxBarDockingStyle style, int length, TSize& siz
 void TdxBarControl::CalcBarSizeAcross(TdxBarDockingStyle style, int length, TSize& size, bool bounded) {
     size = TSize{};
     if (!ItemLinks()) return;
-    if (CanWrapItems()) {
+    if (WrapsIn(this, style)) {
         ItemLinks()->SetRecentItemCount(-1);
         CalcWrappedSize(style, length, size, true, bounded);
     } else if (IsVerticalStyle(style)) {
