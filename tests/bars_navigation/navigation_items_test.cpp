@@ -3,8 +3,9 @@
 // Space on the selected mark open its popup; key tips of a real toolbar
 // (shown by a container with the test's windows manager) drop a sub-item's
 // menu down and focus an edit; and a lone Alt in a focused edit enters
-// navigation on the menu bar; and which keys a toolbar, a menu and the
-// more-buttons popup take, and which they hand back to the controller.
+// navigation on the menu bar; which keys a toolbar, a menu and the
+// more-buttons popup take, and which they hand back to the controller; a
+// key in a menu under the pointer; and the accelerators of a toolbar.
 #include "ui/bars/access/dxBarNavigationController.h"
 
 #include "../support/keytipwindows.h"
@@ -19,6 +20,7 @@
 #include "ui/bars/painters/dxBarOffice11Painter.h"
 #include "ui/bars/manager/dxBarEditControls.h"
 #include "ui/bars/manager/dxBarQuickCustomization.h"
+#include "platform/rtl/scopeguard.h"
 #include "ui/bars/manager/dxBarSubMenuControl.h"
 
 #include <gtest/gtest.h>
@@ -375,6 +377,100 @@ TEST(NavigationKeyAnswers, TheMoreButtonsPopupHandsUpAndDownBackAndTheController
         {"Up in the first row stays", VK_UP, 0, 1, false, 1, 1},
         {"F2", VK_F2, 0, 1, false, 1, 1},
     });
+}
+
+// ---------------------------------------------------------------------------
+// Keys in a menu under the pointer
+// ---------------------------------------------------------------------------
+
+TPoint Centre(const TRect& r) { return TPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+// The "&File" menu opened by a real click on its title, the pointer then
+// resting on "&New" until the menu selects it (nil when it did not go so).
+TdxBarSubMenuControl* OpenFileMenuUnderThePointer(ItemsForm& f) {
+    if (!f.Activate()) return nullptr;
+    TdxBarControl* bar = Window(f.menu);
+    if (!f.ClickAt(bar, Centre(f.LinkRect(f.menu, 0)))) return nullptr;
+    TdxBarSubMenuControl* menu = Shown(bar);
+    if (!menu) return nullptr;
+    TdxBarItemLink* first = f.file->ItemLinks()->GetItem(0);
+    if (!testsupport::MovePointerTo(ScreenOf(menu, Centre(first->ItemRect())))) return nullptr;
+    if (!PumpUntil([&] { return menu->FocusedLink() == first; })) return nullptr;
+    return menu;
+}
+
+// A key in a menu the pointer rests on moves on from the row under the
+// pointer, and the menu stops following the pointer: the pointer leaving
+// the menu takes nothing from the row the keys selected. A real move over
+// the menu again selects the row under the pointer.
+TEST(NavigationMenuPointer, AKeyEndsTheMenusMouseTrackingAndTheLeavingPointerKeepsTheKeysRow) {
+    ItemsForm f;
+    TdxBarSubMenuControl* menu = OpenFileMenuUnderThePointer(f);
+    ASSERT_NE(menu, nullptr) << "the menu did not open with its first row under the pointer";
+    TdxBarItemLinks* rows = f.file->ItemLinks();
+    ASSERT_EQ(f.manager->MouseTrackingBar(), menu) << "the menu does not follow the pointer";
+
+    PressKeys({VK_DOWN});
+    ASSERT_TRUE(PumpUntil([&] { return menu->FocusedLink() != rows->GetItem(0); }));
+    EXPECT_EQ(menu->FocusedLink(), rows->GetItem(1)) << "Down did not move on from the row under the pointer";
+    EXPECT_NE(f.manager->MouseTrackingBar(), menu) << "the menu still follows the pointer";
+
+    ASSERT_TRUE(testsupport::MovePointerTo(ScreenOf(f.form.get(), TPoint{600, 300})));
+    EXPECT_TRUE(PumpApplicationUntilIdle());
+    EXPECT_TRUE(PumpUntil([&] { return f.manager->MouseTrackingBar() != menu; }));
+    ASSERT_EQ(Shown(Window(f.menu)), menu) << "the menu closed";
+    EXPECT_EQ(menu->FocusedLink(), rows->GetItem(1)) << "the leaving pointer took the row the key selected";
+
+    ASSERT_TRUE(testsupport::MovePointerTo(ScreenOf(menu, Centre(rows->GetItem(0)->ItemRect()))));
+    EXPECT_TRUE(PumpUntil([&] { return menu->FocusedLink() == rows->GetItem(0); }))
+        << "the pointer back over the menu does not select the row under it";
+    EXPECT_EQ(f.manager->MouseTrackingBar(), menu);
+}
+
+// ---------------------------------------------------------------------------
+// Accelerators of a toolbar
+// ---------------------------------------------------------------------------
+
+// A toolbar answers the accelerators of the captions it shows: a button
+// without an image shows its caption; a large button shows its caption by
+// ShowCaption, also when its paint style gives captions to menus only. A
+// toolbar whose window is hidden answers none.
+TEST(NavigationToolbarAccelerators, AToolbarAnswersTheCaptionsItShowsAndNothingWhileHidden) {
+    ItemsForm f;
+    TdxBarItem* zap = f.effects->ItemLinks()->GetItem(0)->Item();
+    zap->SetCaption(L"&Zap");
+    auto* loud = dynamic_cast<TdxBarLargeButton*>(f.large->ItemLinks()->GetItem(0)->Item());
+    auto* quiet = dynamic_cast<TdxBarLargeButton*>(f.large->ItemLinks()->GetItem(1)->Item());
+    ASSERT_TRUE(loud && quiet);
+    loud->SetCaption(L"&Loud");
+    loud->SetShowCaption(true);
+    loud->SetPaintStyle(psCaptionInMenu);
+    quiet->SetCaption(L"&Quiet");
+    quiet->SetShowCaption(false);
+    quiet->SetPaintStyle(psCaptionGlyph);
+    ASSERT_TRUE(PumpApplicationUntilIdle());
+    const struct {
+        const char* name;
+        TdxBar* bar;
+        WORD key;
+        TdxBarItem* found;
+    } cases[] = {
+        {"a button without an image", f.effects, 'Z', zap},
+        {"a large button showing its caption", f.large, 'L', loud},
+        {"a large button without its caption", f.large, 'Q', nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TdxBarItemLink* link = c.bar->ItemLinks()->FindLinkByAccelerator(c.key, 0, nullptr);
+        EXPECT_EQ(link ? link->Item() : nullptr, c.found);
+    }
+
+    TdxBarControl* window = Window(f.effects);
+    ASSERT_TRUE(window->HandleAllocated());
+    ShowWindow(window->Handle(), SW_HIDE);
+    const TScopeGuard show([&] { ShowWindow(window->Handle(), SW_SHOWNA); });
+    ASSERT_GT(f.effects->ItemLinks()->GetFittingCount(), 0) << "the hidden toolbar's links no longer fit it";
+    EXPECT_EQ(f.effects->ItemLinks()->FindLinkByAccelerator('Z', 0, nullptr), nullptr) << "a hidden toolbar";
 }
 
 }  // namespace navigation_items_test

@@ -685,6 +685,11 @@ void TdxBarSubMenuControlAccessibilityHelper::NavigateHorizontally(bool left) {
 bool TdxBarSubMenuControlAccessibilityHelper::DoProcessNavigationKey(WORD& key, TShiftState shift) {
     if (TCustomdxBarControlAccessibilityHelper::DoProcessNavigationKey(key, shift)) return true;
     TcxObjectLife self(SubMenu());
+    // The keys take over from the mouse: the row the pointer selected is
+    // where the key moves from, and the pointer leaving the menu later does
+    // not clear what the keys selected.
+    SubMenu()->LeaveMouseTrackingForKeys();
+    if (!self.Alive() || !IsOwnerObjectLive()) return true;
     if (SubMenu()->IsMarkVisible()) {
         if (key == VK_DOWN && (shift & ssCtrl)) {
             SubMenu()->ExpandMenu();

@@ -289,6 +289,7 @@ public:
     TdxBarSubMenuControl* SubMenu() const;
 
     TdxBarManager* DoGetBarManager() override;
+    // The menu stops following the mouse (keeping its selection); then
     // Ctrl+Down, and Down or Tab on the last visible link, expand a menu
     // with hidden links; then the window's own handling, then up and down
     // through the links and left and right out of the menu.
@@ -403,6 +404,9 @@ public:
     virtual TShortCut GetShortCut();
     virtual void NotifySelected() {}
     virtual void NotifyUnselected() {}
+    // No item of the program takes the scrolling-control query, so an item
+    // as such is on no scrolling bar; the button-like controls answer for
+    // themselves.
     virtual bool IsOnScrollingBar();
 };
 

@@ -165,7 +165,10 @@ bool OnToolbar(TdxBarItemLink* link) {
 
 // On a toolbar the caption must show: the link's effective paint style
 // names it, or the link's control shows it (a standard button without an
-// image shows its caption).
+// image shows its caption). The control is asked what it shows rather than
+// which paint style it takes: a large button shows its caption by
+// ShowCaption whatever its paint style, and a caption on screen answers its
+// accelerator.
 bool TdxBarButton::CanSelect(TdxBarItemLink* link) {
     if (!TdxBarButtonLikeItem::CanSelect(link)) return false;
     if (!OnToolbar(link)) return true;

@@ -460,6 +460,12 @@ public:
     // position and, while it is its manager's tracking window, stops the
     // tracking and runs MouseLeave.
     virtual void DoMouseLeave();
+    // The keyboard takes over from the mouse: the mouse's stay ends as in
+    // DoMouseLeave, but the selected control stays selected for the key to
+    // move on from, and the pointer leaving afterwards takes nothing from
+    // what the keys select. A real move over the window starts the stay
+    // again.
+    void LeaveMouseTrackingForKeys();
     // Whether the point (client coordinates) is over the window: the
     // deepest window there is this one, or a control lies there.
     bool IsPointInside(const TPoint& point);
@@ -661,6 +667,8 @@ private:
     TCustomdxBarControl* previousActive_ = nullptr;
     bool activated_ = false;
     bool pressedByMouse_ = false;
+    // MouseLeave leaves the selection alone (LeaveMouseTrackingForKeys).
+    bool keepSelectionOnLeave_ = false;
     // A customizing press waits for a drag from dragStartPoint_ of the
     // control dragControl_.
     bool dragPending_ = false;

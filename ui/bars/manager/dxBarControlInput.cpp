@@ -596,6 +596,15 @@ void TCustomdxBarControl::DoMouseLeave() {
     }
 }
 
+void TCustomdxBarControl::LeaveMouseTrackingForKeys() {
+    TcxObjectLife self(this);
+    keepSelectionOnLeave_ = true;
+    const TScopeGuard reset([&] {
+        if (self.Alive()) keepSelectionOnLeave_ = false;
+    });
+    DoMouseLeave();
+}
+
 void TCustomdxBarControl::MouseLeave() {
     TcxObjectLife self(this);
     SetMouseOverState(0);
@@ -603,7 +612,8 @@ void TCustomdxBarControl::MouseLeave() {
     if (!self.Alive()) return;
     if (GetMarkDrawState() == 1) SetMarkState(0);
     TdxBarItemControl* selected = GetSelectedControl();
-    if (pressedControl_ || !selected || selected->IsDroppedDownPart() || IsCustomizing()) return;
+    if (keepSelectionOnLeave_ || pressedControl_ || !selected || selected->IsDroppedDownPart() || IsCustomizing())
+        return;
     SelectItemControlByMouse(nullptr);
 }
 
