@@ -1,6 +1,7 @@
 # Top-level commands. Each does the whole set-up it needs on a fresh machine.
 #   make test   install, build both targets and the native sanitizer build
-#               (side by side: make builds), run every test under Wine, the
+#               (side by side: make builds), run every test under Wine (from
+#               the 64-bit build's end, beside the other builds), the
 #               native tests and every fuzz target once over its seeds and
 #               regression inputs
 #   make run    install, build the program alone, start it under Wine
@@ -11,7 +12,7 @@
 SHELL := /bin/bash
 .ONESHELL:
 .SHELLFLAGS := -eo pipefail -c
-.PHONY: setup deps deps64 deps32 build build32 native builds test test-windows test-native run bench fuzz clean
+.PHONY: setup deps deps64 deps32 build build32 native builds builds-test-windows test test-windows test-native run bench fuzz clean
 
 BUILD64 := build/x64
 BUILD32 := build/x86
@@ -40,16 +41,19 @@ native: setup
 
 # Every build side by side (scripts/build-all: the 64-bit chain first, the
 # 32-bit and native builds on the cores it leaves idle; each phase's lines in
-# build/logs/), then the Windows tests under Wine, then the native tests and
-# every fuzz target once over its seeds and regression inputs.
-test: builds
-	@$(MAKE) --no-print-directory test-windows test-native
+# build/logs/), with the Windows tests under Wine as soon as the 64-bit build
+# is done (the 32-bit and native builds finish beside them), then the native
+# tests and every fuzz target once over its seeds and regression inputs.
+test: builds-test-windows
+	@$(MAKE) --no-print-directory test-native
 
 builds: setup
 	@scripts/build-all $(BUILD64) $(BUILD32) $(BUILDNATIVE)
 
-# The two halves of the test run alone, on what is built (scripts/timing
-# times them apart).
+builds-test-windows: setup
+	@scripts/build-all --windows-tests $(BUILD64) $(BUILD32) $(BUILDNATIVE)
+
+# The two halves of the test run alone, on what is built.
 test-windows:
 	@scripts/session --own-display --envs $$(nproc) ctest --test-dir $(BUILD64) --output-on-failure -j$$(nproc)
 

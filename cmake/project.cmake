@@ -117,6 +117,13 @@ function(ae_library name)
   ae_speed(${name})
 endfunction()
 
+# Links every object of an archive: --whole-archive before it and
+# --no-whole-archive after it, which both GNU ld and ld.lld know (CMake's own
+# WHOLE_ARCHIVE wraps the archive in --push-state and --pop-state, which
+# ld.lld's Windows mode does not know).
+set(CMAKE_LINK_LIBRARY_USING_AE_WHOLE_ARCHIVE "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
+set(CMAKE_LINK_LIBRARY_USING_AE_WHOLE_ARCHIVE_SUPPORTED TRUE)
+
 # ae_wing(library wing SOURCES a.cpp ... [DEPENDS lib ...])
 # One wing of a library of ui/ (ui/<library>/<wing>/) as its own static
 # library, <library>_<wing>. It links what the wing's row of cmake/layers.txt
@@ -133,7 +140,7 @@ function(ae_wing library wing)
   ae_library(${library}_${wing} SOURCES ${A_SOURCES} DEPENDS ${below} ${A_DEPENDS})
   set(check ${library}_${wing}_linkcheck)
   add_library(${check} SHARED ${CMAKE_SOURCE_DIR}/cmake/linkcheck.cpp)
-  target_link_libraries(${check} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${library}_${wing}>")
+  target_link_libraries(${check} PRIVATE "$<LINK_LIBRARY:AE_WHOLE_ARCHIVE,${library}_${wing}>")
   # Nothing is exported: the DLL is made only to see that the wing links.
   # Nothing loads it either, so its bytes are dropped once the link has
   # passed (the empty file still stands for the check in the build's

@@ -257,6 +257,58 @@ TEST_F(NavBarInputTest, AHandlerThatFreesTheFormEndsTheClick) {
     }
 }
 
+// Every handler of a press, a hot track or a click that frees the form (and
+// with it the bar and the handler itself) runs to its end: the handler's
+// own captures are read after the free, which Wine's heap checks (freed
+// blocks filled) turn into a fault when the bar called the handler in
+// place instead of a copy of it.
+TEST_F(NavBarInputTest, DISABLED_EveryHandlerThatFreesTheFormRunsToItsEnd) {
+    enum class TEvent { LinkHotTrack, GroupHotTrack, LinkPress, GroupPress, LinkClick, GroupClick };
+    for (TEvent event : {TEvent::LinkHotTrack, TEvent::GroupHotTrack, TEvent::LinkPress, TEvent::GroupPress,
+                         TEvent::LinkClick, TEvent::GroupClick}) {
+        TdxNavBar* bar = MakeNavBar(0);
+        TdxNavBarGroup* group = AddGroup(bar, L"First");
+        TdxNavBarGroup* other = AddGroup(bar, L"Second");
+        TdxNavBarItemLink* link = AddLink(bar, group);
+        const bool onLink = event == TEvent::LinkHotTrack || event == TEvent::LinkPress || event == TEvent::LinkClick;
+        const TPoint p = onLink ? LinkPoint(bar, link) : CaptionPoint(bar, other);
+        const HWND window = bar->Handle();
+        int calls = 0;
+        // The handler reads its captures (this, calls) after the free.
+        const auto freeForm = [this, &calls](TObject*, auto*) {
+            TObject::Free(form);
+            form = nullptr;
+            ++calls;
+        };
+        switch (event) {
+            case TEvent::LinkHotTrack: bar->OnLinkHotTrack = freeForm; break;
+            case TEvent::GroupHotTrack: bar->OnGroupHotTrack = freeForm; break;
+            case TEvent::LinkPress: bar->OnLinkPress = freeForm; break;
+            case TEvent::GroupPress: bar->OnGroupPress = freeForm; break;
+            case TEvent::LinkClick: bar->OnLinkClick = freeForm; break;
+            case TEvent::GroupClick: bar->OnGroupClick = freeForm; break;
+        }
+
+        MoveTo(bar, p);
+        if (form) Down(bar, p);
+        if (form) Up(bar, p);
+        EXPECT_EQ(calls, 1) << "event " << static_cast<int>(event);
+        EXPECT_EQ(form, nullptr) << "event " << static_cast<int>(event);
+        EXPECT_FALSE(IsWindow(window)) << "event " << static_cast<int>(event);
+        EXPECT_TRUE(testsupport::HeapsValid()) << "event " << static_cast<int>(event);
+        if (form) TObject::Free(form);
+        form = TCustomForm::Make<TForm>(nullptr);
+        form->SetBounds(100, 100, 400, 500);
+        form->Show();
+    }
+}
+
+TEST_F(NavBarInputTest, EveryHandlerThatFreesTheFormRunsToItsEndUnderHeapChecks) {
+    if (!testsupport::UnderWine()) GTEST_SKIP() << "Wine's heap checks";
+    EXPECT_TRUE(testsupport::RunWithHeapChecks("NavBarInputTest.DISABLED_EveryHandlerThatFreesTheFormRunsToItsEnd", 120))
+        << "the child failed (a handler read its freed captures, or its checks), or hung and was stopped";
+}
+
 // ---------------------------------------------------------------------------
 // Scroll buttons and the wheel
 // ---------------------------------------------------------------------------

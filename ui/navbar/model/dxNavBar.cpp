@@ -989,7 +989,8 @@ void TdxCustomNavBar::HotTrackGroup(TdxNavBarGroup* group) {
     if (hotTrackedGroup_) RequestLayout(lcRecalculate);
     hotTrackedGroup_ = group;
     if (hotTrackedGroup_) RequestLayout(lcRecalculate);
-    if (OnGroupHotTrack) OnGroupHotTrack(this, hotTrackedGroup_);
+    // A handler may free the bar (with the handler itself).
+    CallHandlerCopy(OnGroupHotTrack, this, hotTrackedGroup_);
 }
 
 void TdxCustomNavBar::PressGroup(TdxNavBarGroup* group) {
@@ -997,7 +998,7 @@ void TdxCustomNavBar::PressGroup(TdxNavBarGroup* group) {
     dragSourceGroup_ = group;
     pressedGroup_ = group;
     const TcxObjectLife life(this);
-    if (OnGroupPress) OnGroupPress(this, group);
+    CallHandlerCopy(OnGroupPress, this, group);
     if (life.Alive()) RequestLayout(lcRecalculate);
 }
 

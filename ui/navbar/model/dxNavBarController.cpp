@@ -86,12 +86,13 @@ void TdxNavBarController::DoLinkClick(TdxCustomNavBar* navBar, TdxNavBarItemLink
         CallHandlerCopy(navBar->OnLinkClick, navBar, link);
 }
 
+// A handler may free the bar (with the handler itself).
 void TdxNavBarController::DoLinkHotTrack(TdxCustomNavBar* navBar, TdxNavBarItemLink* link) {
-    if (navBar->OnLinkHotTrack) navBar->OnLinkHotTrack(navBar, link);
+    CallHandlerCopy(navBar->OnLinkHotTrack, navBar, link);
 }
 
 void TdxNavBarController::DoLinkPress(TdxCustomNavBar* navBar, TdxNavBarItemLink* link) {
-    if (navBar->OnLinkPress) navBar->OnLinkPress(navBar, link);
+    CallHandlerCopy(navBar->OnLinkPress, navBar, link);
 }
 
 void TdxNavBarController::MouseDown(TMouseButton, TShiftState shift, const TPoint& p) {
