@@ -3,8 +3,9 @@
 // pointer moving on, the dialog's toolbar and command selections stay
 // independent, a command dragged over the File toolbar's split Effect
 // button opens its menu and goes into it, a click on a title of the menu
-// bar opens its menu and a command dragged there goes into it, and a
-// release over the dialog where it covers a toolbar drops nothing there.
+// bar opens its menu and a command dragged there goes into it, a title
+// dragged along the menu bar moves there, and a release over the dialog
+// where it covers a toolbar drops nothing there.
 #include "tests/appbars/barsinfront.h"
 
 #include <windows.h>
@@ -311,6 +312,31 @@ TEST_F(BarCustomizeTest, AClickOnAMenuTitleOpensItsMenuAndACommandDraggedThereGo
     ASSERT_TRUE(PumpUntil([&] { return menuLinks->Count() == count + 1; })) << "the command did not go into the menu";
     EXPECT_EQ(menuLinks->GetItem(0)->Item(), item) << "before the first entry, where it was released";
     menuLinks->GetItem(0)->Free();
+}
+
+// Customizing makes the menu bar's titles movable as a toolbar's buttons
+// are: Help dragged onto the left edge of File goes before it.
+TEST_F(BarCustomizeTest, AMenuTitleDraggedOntoAnotherGoesBeforeIt) {
+    ASSERT_NE(Customize(&TdxBarCustomizationForm::tsToolbars), nullptr);
+    TdxBarItemLinks* titles = bars().Bar(L"MainMenu")->ItemLinks();
+    TdxBarItemLink* help = Link(L"MainMenu", L"&Help");
+    TdxBarItemLink* file = Link(L"MainMenu", L"&File");
+    ASSERT_TRUE(help && file && help->Control() && file->Control());
+    TdxBarItem* helpItem = help->Item();
+    TdxBarItem* fileItem = file->Item();
+    const int helpIndex = titles->IndexOfLink(help);
+    ASSERT_EQ(titles->IndexOfLink(file), 0);
+    TCustomdxBarControl* window = file->GetBarControl();
+    TRect r{};
+    window->GetControlRect(file->Control(), r);
+    const POINT to = ScreenOf(window, TPoint{r.left + 3, (r.top + r.bottom) / 2});
+    ASSERT_TRUE(testsupport::DragWithRealInputFromThread(LinkCentre(help), to));
+    ASSERT_TRUE(testsupport::PumpUntilIdle()) << "the drop was not handled";
+    ASSERT_EQ(titles->Count(), 11) << "a title was added or lost";
+    EXPECT_EQ(titles->GetItem(0)->Item(), helpItem) << "Help is not the first title";
+    EXPECT_EQ(titles->GetItem(1)->Item(), fileItem);
+    for (int i = 0; i < titles->Count(); ++i)
+        if (titles->GetItem(i)->Item() == helpItem) titles->Move(i, helpIndex);
 }
 
 // The dialog moved over the lower part of the File toolbar: a command
