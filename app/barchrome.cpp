@@ -156,7 +156,6 @@ TBarChrome::TBarChrome(TChromeHost host)
     menuBar->SetDockingStyle(dsTop);
     menuBar->SetRow(0);
     menuBar->SetAllowClose(false);
-    menuBar->SetAllowCustomizing(false);
     menuBar->SetVisible(true);
     for (const TBarMenu& menu : bars_.Menus) {
         auto* sub = new TdxBarSubItem(form);

@@ -167,8 +167,12 @@ TEST_F(BarChromeTest, FourBarsStandInTheTopDockSite) {
     EXPECT_TRUE(menu->WholeRow());
     EXPECT_TRUE(menu->MultiLine());
     EXPECT_FALSE(menu->AllowClose());
-    EXPECT_FALSE(menu->AllowCustomizing());
+    // Customized as the toolbars are, so that a command can be dragged into
+    // its menus while the Customize dialog is open; yet it cannot be closed
+    // or deleted.
+    EXPECT_TRUE(menu->AllowCustomizing());
     EXPECT_FALSE(menu->CanClose()) << "not closable";
+    EXPECT_FALSE(menu->CanDelete()) << "not deletable";
     EXPECT_TRUE(bars().Bar(L"File")->AllowClose());
     EXPECT_TRUE(bars().Bar(L"File")->AllowCustomizing());
 }

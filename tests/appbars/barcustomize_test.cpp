@@ -2,7 +2,9 @@
 // real input: a name typed into the link menu's name box survives the
 // pointer moving on, the dialog's toolbar and command selections stay
 // independent, a command dragged over the File toolbar's split Effect
-// button opens its menu and goes into it, and a release over the dialog
+// button opens its menu and goes into it, a click on a title of the menu
+// bar opens its menu and a command dragged there goes into it, a title
+// dragged along the menu bar moves there, and a release over the dialog
 // where it covers a toolbar drops nothing there.
 #include "tests/appbars/barsinfront.h"
 
@@ -28,6 +30,7 @@
 #include "ui/bars/manager/dxBarLinkMenu.h"
 #include "ui/bars/manager/dxBarManager.h"
 #include "ui/bars/manager/dxBarPopupMenu.h"
+#include "ui/bars/manager/dxBarSubItems.h"
 #include "ui/bars/manager/dxBarSubMenuControl.h"
 #include "ui/bars/manager/dxBarToolbarControl.h"
 #include "ui/bars/manager/dxBars.h"
@@ -71,17 +74,20 @@ protected:
     // The command list's entry of the first command of a category that the
     // File toolbar does not show, its category selected; -1 for none.
     int CommandNotOnFile(TdxBarCustomizationForm* dialog) {
-        TdxBar* file = bars().Bar(L"File");
-        const auto onFile = [file](TdxBarItem* item) {
-            for (int i = 0; i < file->ItemLinks()->Count(); ++i)
-                if (file->ItemLinks()->GetItem(i)->Item() == item) return true;
+        return CommandNotIn(dialog, bars().Bar(L"File")->ItemLinks());
+    }
+    // The same for a command that links do not show and that may go there.
+    int CommandNotIn(TdxBarCustomizationForm* dialog, TdxBarItemLinks* links) {
+        const auto shown = [links](TdxBarItem* item) {
+            for (int i = 0; i < links->Count(); ++i)
+                if (links->GetItem(i)->Item() == item) return true;
             return false;
         };
         for (int c = 0; c < dialog->lbCategories->Items()->Count(); ++c) {
             dialog->lbCategories->SetItemIndex(c);
             dialog->lbCategories->OnClick(dialog->lbCategories);
             for (int i = 0; i < dialog->lbItems->Items()->Count(); ++i)
-                if (!onFile(dialog->GetItem(i))) return i;
+                if (!shown(dialog->GetItem(i)) && links->CanAddItem(dialog->GetItem(i))) return i;
         }
         return -1;
     }
@@ -251,6 +257,86 @@ TEST_F(BarCustomizeTest, ACommandHeldOverTheSplitEffectButtonOpensItsMenuAndGoes
     ASSERT_TRUE(PumpUntil([&] { return menuLinks->Count() == count + 1; })) << "the command did not go into the menu";
     EXPECT_EQ(menuLinks->GetItem(0)->Item(), item) << "before the first entry, where it was released";
     menuLinks->GetItem(0)->Free();
+}
+
+// The menu bar is customized as the toolbars are: with the dialog open, a
+// click on its File title opens the File menu, and a command dragged from
+// the Commands page over that title and down into the menu goes into it,
+// where it was released.
+TEST_F(BarCustomizeTest, AClickOnAMenuTitleOpensItsMenuAndACommandDraggedThereGoesIntoIt) {
+    TdxBarCustomizationForm* dialog = Customize(&TdxBarCustomizationForm::tsItems);
+    ASSERT_NE(dialog, nullptr);
+    auto* fileMenu = dynamic_cast<TdxBarSubItem*>(bars().Item(L"dxBarSubItemFile"));
+    ASSERT_NE(fileMenu, nullptr);
+    TdxBarItemLinks* menuLinks = fileMenu->ItemLinks();
+    const int command = CommandNotIn(dialog, menuLinks);
+    ASSERT_GE(command, 0);
+    TdxBarItem* item = dialog->GetItem(command);
+    ASSERT_TRUE(testsupport::PumpUntilIdle());
+    TdxBarItemLink* title = Link(L"MainMenu", L"&File");
+    ASSERT_NE(title, nullptr);
+    const auto openMenu = [menuLinks]() -> TdxBarSubMenuControl* {
+        auto* menu = dynamic_cast<TdxBarSubMenuControl*>(menuLinks->BarControl());
+        return menu && menu->HandleAllocated() && IsWindowVisible(menu->Handle()) ? menu : nullptr;
+    };
+    ASSERT_TRUE(ClickAt(LinkCentre(title)));
+    ASSERT_TRUE(PumpUntil([&] { return openMenu() != nullptr; })) << "a click on File did not open its menu";
+
+    const int count = menuLinks->Count();
+    const POINT from = EntryPoint(dialog->lbItems, command);
+    const POINT over = LinkCentre(title);
+    // The drag from a thread of its own, as for the Effect button above; the
+    // gesture's timer finds the open menu's first entry.
+    std::atomic<bool> menuShown{false};
+    std::atomic<long> entryX{0}, entryY{0};
+    ASSERT_TRUE(testsupport::MovePointerTo(from));
+    testsupport::TGestureFromThread gesture([&] {
+        TdxBarSubMenuControl* menu = menuShown ? nullptr : openMenu();
+        TdxBarItemLink* first = menu && menuLinks->GetVisibleItemCount() > 0 ? menuLinks->GetVisibleItem(0) : nullptr;
+        if (!first || !first->Control()) return;
+        TRect r{};
+        menu->GetControlRect(first->Control(), r);
+        const POINT p = ScreenOf(menu, TPoint{(r.left + r.right) / 2, r.top + 3});
+        entryX = p.x;
+        entryY = p.y;
+        menuShown = true;
+    });
+    const bool taken = gesture.Run([&](testsupport::TGestureFromThread& g) {
+        if (!g.Press() || !g.MoveTo(POINT{(from.x + over.x) / 2, (from.y + over.y) / 2}) || !g.LoopRuns() ||
+            !g.MoveTo(over) || !testsupport::TGestureFromThread::WaitFor([&] { return menuShown.load(); }))
+            return false;
+        return g.MoveTo(POINT{over.x, entryY}) && g.MoveTo(POINT{entryX, entryY});
+    });
+    EXPECT_TRUE(menuShown) << "the File menu was not open during the drag";
+    EXPECT_TRUE(taken) << gesture.NotTaken();
+    ASSERT_TRUE(PumpUntil([&] { return menuLinks->Count() == count + 1; })) << "the command did not go into the menu";
+    EXPECT_EQ(menuLinks->GetItem(0)->Item(), item) << "before the first entry, where it was released";
+    menuLinks->GetItem(0)->Free();
+}
+
+// Customizing makes the menu bar's titles movable as a toolbar's buttons
+// are: Help dragged onto the left edge of File goes before it.
+TEST_F(BarCustomizeTest, AMenuTitleDraggedOntoAnotherGoesBeforeIt) {
+    ASSERT_NE(Customize(&TdxBarCustomizationForm::tsToolbars), nullptr);
+    TdxBarItemLinks* titles = bars().Bar(L"MainMenu")->ItemLinks();
+    TdxBarItemLink* help = Link(L"MainMenu", L"&Help");
+    TdxBarItemLink* file = Link(L"MainMenu", L"&File");
+    ASSERT_TRUE(help && file && help->Control() && file->Control());
+    TdxBarItem* helpItem = help->Item();
+    TdxBarItem* fileItem = file->Item();
+    const int helpIndex = titles->IndexOfLink(help);
+    ASSERT_EQ(titles->IndexOfLink(file), 0);
+    TCustomdxBarControl* window = file->GetBarControl();
+    TRect r{};
+    window->GetControlRect(file->Control(), r);
+    const POINT to = ScreenOf(window, TPoint{r.left + 3, (r.top + r.bottom) / 2});
+    ASSERT_TRUE(testsupport::DragWithRealInputFromThread(LinkCentre(help), to));
+    ASSERT_TRUE(testsupport::PumpUntilIdle()) << "the drop was not handled";
+    ASSERT_EQ(titles->Count(), 11) << "a title was added or lost";
+    EXPECT_EQ(titles->GetItem(0)->Item(), helpItem) << "Help is not the first title";
+    EXPECT_EQ(titles->GetItem(1)->Item(), fileItem);
+    for (int i = 0; i < titles->Count(); ++i)
+        if (titles->GetItem(i)->Item() == helpItem) titles->Move(i, helpIndex);
 }
 
 // The dialog moved over the lower part of the File toolbar: a command

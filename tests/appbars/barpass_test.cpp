@@ -242,7 +242,9 @@ TEST_F(BarPassTest, TheMenuBarsMarkOpensAddOrRemoveButtonsWithTheElevenMenus) {
     TdxBar* menuBar = bars().Bar(L"MainMenu");
     ASSERT_NE(menuBar, nullptr);
     EXPECT_TRUE(menuBar->AllowQuickCustomizing());
-    EXPECT_FALSE(menuBar->AllowCustomizing());
+    // The menu bar takes customizing presses too: commands are dragged into
+    // its menus while the Customize dialog is open.
+    EXPECT_TRUE(menuBar->AllowCustomizing());
     TdxBarControl* window = dxBarToolbarWindow(menuBar);
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(window->IsMarkVisible());

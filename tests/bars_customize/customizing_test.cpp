@@ -1,7 +1,8 @@
 // Customizing mode on the toolbar test form: the design controller's
 // selection over a test designer (selecting, replacing, revalidating, the
-// end of a selected object), the manager's selected link, and Delete and Esc
-// on the selection at run time (real keys) and with the designing state.
+// end of a selected object), the manager's selected link, the bars and
+// menus whose links take customizing presses, and Delete and Esc on the
+// selection at run time (real keys) and with the designing state.
 #include "../support/customizingfixture.h"
 
 #include "../support/barsenvironment.h"
@@ -318,6 +319,63 @@ TEST(CustomizingPresses, APressOnTheSelectedSubItemTogglesItsMenu) {
         EXPECT_EQ(menuOpen(), c.open);
         EXPECT_EQ(window->GetSelectedControl(), link->Control());
         EXPECT_EQ(f.controller->CurrentSelection, static_cast<IdxBarSelectableItem*>(link));
+    }
+}
+
+// While customizing, a press reaches a link of a toolbar, or of a
+// sub-item's menu, only when that bar or sub-item allows customizing, or
+// while the manager is designing. A press the bar refuses selects no link
+// there and clicks nothing.
+TEST(CustomizingPresses, APressReachesALinkOnlyWhereItsBarOrSubItemAllowsCustomizingOrWhileDesigning) {
+    struct Case {
+        const char* what;
+        bool inMenu;  // a row of the File menu, else a button of a toolbar
+        bool allows;
+        bool designing;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"a toolbar that allows customizing", false, true, false, true},
+        {"a toolbar that does not", false, false, false, false},
+        {"a toolbar that does not, designing", false, false, true, true},
+        {"the menu of a sub-item that allows customizing", true, true, false, true},
+        {"the menu of a sub-item that does not", true, false, false, false},
+        {"the menu of a sub-item that does not, designing", true, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CustomizingFixture f;
+        ASSERT_TRUE(f.ActivateKeys());
+        if (c.designing) f.manager->SetComponentState(csDesigning);
+        const TScopeGuard designed([&] { f.manager->ClearComponentState(csDesigning); });
+        const auto press = [&](TCustomdxBarControl* window, TdxBarItemLink* link) {
+            ASSERT_TRUE(testsupport::MovePointerTo(ScreenOf(window, Centre(link->Control()->GetItemRect()))));
+            ASSERT_TRUE(testsupport::PressButton(VK_LBUTTON, true));
+            ASSERT_TRUE(testsupport::PressButton(VK_LBUTTON, false));
+            EXPECT_TRUE(PumpApplicationUntilIdle());
+        };
+        TCustomdxBarControl* window = nullptr;
+        TdxBarItemLink* link = nullptr;
+        if (c.inMenu) {
+            f.file->SetAllowCustomizing(c.allows);
+            press(Window(f.menu), f.Link(f.menu, 0));
+            ASSERT_TRUE(PumpApplicationUntil([&] {
+                window = f.file->ItemLinks()->BarControl();
+                return window && window->HandleAllocated() && IsWindowVisible(window->Handle());
+            })) << "the File menu did not open";
+            link = f.file->ItemLinks()->GetItem(1);
+        } else {
+            f.effects->SetAllowCustomizing(c.allows);
+            window = Window(f.effects);
+            link = f.Link(f.effects, 1);
+        }
+        ASSERT_NE(link, nullptr);
+        ASSERT_NE(link->Control(), nullptr);
+        press(window, link);
+        const bool selected = f.controller->CurrentSelection == static_cast<IdxBarSelectableItem*>(link);
+        EXPECT_EQ(selected, c.taken);
+        EXPECT_EQ(window->GetSelectedControl() == link->Control(), c.taken);
+        EXPECT_EQ(f.clicks[link->Item()->Tag()], 0) << "a press while customizing clicked";
     }
 }
 

@@ -1,6 +1,7 @@
 // Edit and combo items on a docked toolbar under a real display: typing,
 // Enter, Esc and a click elsewhere against the item's text and the focus; a
-// click on the caption placing the caret; the frame round the edit box
+// click on the caption placing the caret, while a click on the edit box and
+// the keyboard select the whole text; the frame round the edit box
 // dragging the toolbar;
 // MaxLength reaching every link's editor; a combo's list opened and closed
 // by F4 and Alt+Down (never for a read-only combo), the entry stepped by Up
@@ -347,6 +348,48 @@ TEST(ToolbarEdit, AClickOnTheCaptionFocusesTheEditorWithTheCaretAtItsNearestPoin
     EXPECT_EQ(start, 0u);
     EXPECT_EQ(end, 0u);
     f.Window()->SelectItemControl(nullptr);
+}
+
+// How the editor opens decides what typing does: a click on the edit box
+// or entering it by the keyboard selects the whole text, which the typed
+// letter replaces; a click on the caption leaves the caret where that click
+// put it (the start), so the letter goes in front of the text.
+TEST(ToolbarEdit, TheEditBoxAndTheKeyboardSelectTheWholeTextWhileACaptionClickKeepsItsCaret) {
+    enum class Way { EditBoxClick, CaptionClick, Keyboard };
+    const struct {
+        const char* what;
+        Way way;
+        DWORD selEnd;  // the selection runs from 0 to here
+        const wchar_t* typed;
+    } cases[] = {
+        {"a click on the edit box", Way::EditBoxClick, 3, L"x"},
+        {"a click on the caption", Way::CaptionClick, 0, L"xold"},
+        {"the keyboard", Way::Keyboard, 3, L"x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ToolbarWithEdits f;
+        TdxBarEditControl* control = f.Control(f.edit);
+        ASSERT_NE(control, nullptr);
+        if (c.way == Way::Keyboard) {
+            // The toolbar's keyboard mode clicks the selected control by
+            // Enter.
+            f.Window()->SelectAndActivateControl(control);
+            Chord({VK_RETURN});
+        } else {
+            ASSERT_TRUE(PressOnPart(control, c.way == Way::EditBoxClick ? 0 : 2, true));
+        }
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return GetFocus() == control->GetWindowHandle(); }, 3000));
+        DWORD start = 1;
+        DWORD end = 1;
+        SendMessageW(control->GetWindowHandle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                     reinterpret_cast<LPARAM>(&end));
+        EXPECT_EQ(start, 0u);
+        EXPECT_EQ(end, c.selEnd);
+        Type(L"X");
+        EXPECT_EQ(control->GetEditorText(), c.typed);
+        f.Window()->SelectItemControl(nullptr);
+    }
 }
 
 // On a toolbar the frame round the edit box belongs to the toolbar: the

@@ -215,6 +215,7 @@ bool TCustomdxBarControl::IsFlatStyle() const { return manager_->Style() == bmsF
 bool TCustomdxBarControl::UsesFlatBrushes() { return GetPainter()->BarUsesNativeColors(this); }
 HBRUSH TCustomdxBarControl::GetToolbarFlatBrush() { return GetPainter()->GetManagerBarBrush(manager_); }
 bool TCustomdxBarControl::IsCustomizing() { return manager_->IsCustomizing(); }
+bool TCustomdxBarControl::AllowsCustomizing() { return manager_->IsDesigning(); }
 
 unsigned TCustomdxBarControl::GetBehaviorOptions() { return parentBar_ ? parentBar_->GetBehaviorOptions() : 19; }
 

@@ -227,7 +227,10 @@ public:
     virtual bool UsesRestSpace(TdxBarItemControl* /*control*/) { return false; }
     virtual bool IsFlatView() { return true; }
     virtual bool CanPaintItemControl(TdxBarItemControl* control);
-    virtual bool AllowsCustomizing() { return true; }
+    // While customizing, whether a press on the window reaches its item
+    // controls: only while the manager is designing here; a toolbar and a
+    // menu widen it by their own settings.
+    virtual bool AllowsCustomizing();
     virtual bool CanShowPartialItem(const TRect& /*r*/) { return false; }
     virtual bool IsInActiveBarChain();
     // The window takes no part in keyboard or menu mode now.

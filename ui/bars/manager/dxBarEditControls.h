@@ -198,6 +198,11 @@ public:
     // --- TdxBarWinControl and its descendants ---
     void CreateControlWindow() override;
     void DestroyControlWindow() override;
+    // Entered by the keyboard the editor selects its whole text, so that
+    // typing replaces it. A click keeps what the press did: on the edit box
+    // the text loaded into the editor is selected whole; on the caption the
+    // press sent on to the editor has put the caret at its nearest point,
+    // which selecting all would undo.
     void ControlClick(bool byMouse, int part) override;
     void DrawEditParts() override;
     int GetMinEditWidth() override { return 20; }

@@ -548,6 +548,11 @@ bool TdxBarSubMenuControl::IsPopupLevel() {
 }
 
 bool TdxBarSubMenuControl::IsCustomizing() { return !IsPopupLevel() && TCustomdxBarControl::IsCustomizing(); }
+bool TdxBarSubMenuControl::AllowsCustomizing() {
+    if (TCustomdxBarControl::AllowsCustomizing() || GetOwnerPopupMenu()) return true;
+    auto* owner = dynamic_cast<TdxBarSubItem*>(GetSubMenuOwner());
+    return owner && owner->AllowCustomizing();
+}
 
 TObject* TdxBarSubMenuControl::GetDesignObject() {
     if (TCustomdxBarControl* parent = ParentBarControl())

@@ -188,6 +188,10 @@ public:
     bool IsPopupLevel() override;
     // A menu on a popup level works as at run time also while customizing.
     bool IsCustomizing() override;
+    // Besides while designing, a press while customizing reaches the rows of
+    // a sub-item's menu when the sub-item allows customizing, and of a popup
+    // menu.
+    bool AllowsCustomizing() override;
     // The link of the parent bar window's selected control (the opener),
     // else the owner of the menu's links.
     TObject* GetDesignObject() override;
