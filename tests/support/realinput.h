@@ -137,19 +137,20 @@ inline bool DragWithRealInput(POINT from, POINT to) {
 // its own: the system's drag detection, which runs no timers, and a drag's
 // loop. Each step goes only once this thread has taken the one before, so a
 // loaded machine cannot hand two steps over merged or let one loop eat a
-// step meant for the next: a message hook of this thread sees each press
-// and move once it has removed it from its queue, and a thread timer tells
-// when a loop that runs timers has taken over. The steps are the script's,
-// run on the other thread; Run pumps here until they are done and the
-// button is up with no capture left, and lets go of the button if they
-// were not. onTick runs on this thread every 10 ms while the gesture lasts
-// (the one ticker).
+// step meant for the next: a mouse hook of this thread sees each press it
+// takes, a message hook each move once it has removed it from its queue
+// (see MovesHook), and a thread timer tells when a loop that runs timers
+// has taken over. The steps are the script's, run on the other thread; Run
+// pumps here until they are done and the button is up with no capture
+// left, and lets go of the button if they were not. onTick runs on this
+// thread every 10 ms while the gesture lasts (the one ticker).
 class TGestureFromThread {
 public:
     static constexpr DWORD BoundMs = 10000;
 
     explicit TGestureFromThread(std::function<void()> onTick = nullptr)
-        : hook_(SetWindowsHookExW(WH_GETMESSAGE, Hook, nullptr, GetCurrentThreadId())),
+        : pressesHook_(SetWindowsHookExW(WH_MOUSE, PressesHook, nullptr, GetCurrentThreadId())),
+          movesHook_(SetWindowsHookExW(WH_GETMESSAGE, MovesHook, nullptr, GetCurrentThreadId())),
           ticker_([this, onTick = std::move(onTick)] {
               capture_ = GetCapture();
               ++ticks_;
@@ -159,7 +160,8 @@ public:
     }
     ~TGestureFromThread() {
         Current() = nullptr;
-        if (hook_) UnhookWindowsHookEx(hook_);
+        if (movesHook_) UnhookWindowsHookEx(movesHook_);
+        if (pressesHook_) UnhookWindowsHookEx(pressesHook_);
     }
     TGestureFromThread(const TGestureFromThread&) = delete;
     TGestureFromThread& operator=(const TGestureFromThread&) = delete;
@@ -167,7 +169,7 @@ public:
     // On this thread: the script run on a thread of its own; whether it
     // said every step was taken and the gesture ended within the bound.
     bool Run(const std::function<bool(TGestureFromThread&)>& script, unsigned boundMs = 30000) {
-        if (!hook_) return false;
+        if (!pressesHook_ || !movesHook_) return false;
         std::atomic<bool> finished{false};
         bool taken = false;
         std::thread steps([&] {
@@ -278,29 +280,39 @@ private:
         return POINT{static_cast<std::int32_t>(static_cast<std::uint32_t>(bits >> 32)),
                      static_cast<std::int32_t>(static_cast<std::uint32_t>(bits))};
     }
-    // Counts the presses and moves this thread has removed from its queue,
-    // in any loop: the system calls this hook once the message is out of
-    // the queue. (A mouse hook runs before that, while a move queued
-    // meanwhile is still folded into the one being taken and discarded
-    // with it.) A message only peeked at is not taken yet.
-    static LRESULT CALLBACK Hook(int code, WPARAM removal, LPARAM data) {
+    // Counts the presses this thread takes from its queue (HC_ACTION): a
+    // press it only peeks at is not taken yet. A press is never folded into
+    // another message, and the bars' own hooks or the activation may take
+    // one that no loop ever gets back, so it counts here, before those.
+    static LRESULT CALLBACK PressesHook(int code, WPARAM message, LPARAM data) {
         TGestureFromThread* self = Current();
-        if (self && code == HC_ACTION && (removal & PM_REMOVE)) {
-            const auto* message = reinterpret_cast<const MSG*>(data);
-            switch (message->message) {
+        if (self && code == HC_ACTION) {
+            switch (message) {
                 case WM_LBUTTONDOWN:
                 case WM_LBUTTONDBLCLK:
                 case WM_NCLBUTTONDOWN:
                 case WM_NCLBUTTONDBLCLK: ++self->presses_; break;
-                case WM_MOUSEMOVE:
-                case WM_NCMOUSEMOVE: self->lastMove_ = Pack(message->pt); break;
                 default: break;
             }
+        }
+        return CallNextHookEx(nullptr, code, message, data);
+    }
+    // Records the moves this thread has removed from its queue, in any
+    // loop: the system calls this hook once the message is out of the
+    // queue. A mouse hook runs before that, while a move queued meanwhile
+    // is still folded into the one being taken and discarded with it.
+    static LRESULT CALLBACK MovesHook(int code, WPARAM removal, LPARAM data) {
+        TGestureFromThread* self = Current();
+        if (self && code == HC_ACTION && (removal & PM_REMOVE)) {
+            const auto* message = reinterpret_cast<const MSG*>(data);
+            if (message->message == WM_MOUSEMOVE || message->message == WM_NCMOUSEMOVE)
+                self->lastMove_ = Pack(message->pt);
         }
         return CallNextHookEx(nullptr, code, removal, data);
     }
 
-    HHOOK hook_;
+    HHOOK pressesHook_;
+    HHOOK movesHook_;
     std::atomic<int> presses_{0};
     std::atomic<long long> lastMove_{Pack(POINT{-100000, -100000})};
     std::atomic<int> ticks_{0};
