@@ -137,18 +137,20 @@ inline bool DragWithRealInput(POINT from, POINT to) {
 // its own: the system's drag detection, which runs no timers, and a drag's
 // loop. Each step goes only once this thread has taken the one before, so a
 // loaded machine cannot hand two steps over merged or let one loop eat a
-// step meant for the next: a mouse hook of this thread sees each press and
-// move it takes from its queue, and a thread timer tells when a loop that
-// runs timers has taken over. The steps are the script's, run on the other
-// thread; Run pumps here until they are done and the button is up with no
-// capture left, and lets go of the button if they were not. onTick runs on
-// this thread every 10 ms while the gesture lasts (the one ticker).
+// step meant for the next: a mouse hook of this thread sees each press it
+// takes, a message hook each move once it has removed it from its queue
+// (see MovesHook), and a thread timer tells when a loop that runs timers
+// has taken over. The steps are the script's, run on the other thread; Run
+// pumps here until they are done and the button is up with no capture
+// left, and lets go of the button if they were not. onTick runs on this
+// thread every 10 ms while the gesture lasts (the one ticker).
 class TGestureFromThread {
 public:
     static constexpr DWORD BoundMs = 10000;
 
     explicit TGestureFromThread(std::function<void()> onTick = nullptr)
-        : hook_(SetWindowsHookExW(WH_MOUSE, Hook, nullptr, GetCurrentThreadId())),
+        : pressesHook_(SetWindowsHookExW(WH_MOUSE, PressesHook, nullptr, GetCurrentThreadId())),
+          movesHook_(SetWindowsHookExW(WH_GETMESSAGE, MovesHook, nullptr, GetCurrentThreadId())),
           ticker_([this, onTick = std::move(onTick)] {
               capture_ = GetCapture();
               ++ticks_;
@@ -158,7 +160,8 @@ public:
     }
     ~TGestureFromThread() {
         Current() = nullptr;
-        if (hook_) UnhookWindowsHookEx(hook_);
+        if (movesHook_) UnhookWindowsHookEx(movesHook_);
+        if (pressesHook_) UnhookWindowsHookEx(pressesHook_);
     }
     TGestureFromThread(const TGestureFromThread&) = delete;
     TGestureFromThread& operator=(const TGestureFromThread&) = delete;
@@ -166,7 +169,7 @@ public:
     // On this thread: the script run on a thread of its own; whether it
     // said every step was taken and the gesture ended within the bound.
     bool Run(const std::function<bool(TGestureFromThread&)>& script, unsigned boundMs = 30000) {
-        if (!hook_) return false;
+        if (!pressesHook_ || !movesHook_) return false;
         std::atomic<bool> finished{false};
         bool taken = false;
         std::thread steps([&] {
@@ -195,16 +198,25 @@ public:
         return Step("the press", WaitFor([&] { return presses_ > before; }));
     }
     // The pointer to p; whether the window thread took a move there.
+    // The system folds a move into the one before it while that one is
+    // still queued, even when the window thread has it in hand: moves the
+    // system queues by itself (the display's report of where the pointer
+    // went, once the window under it has changed) can swallow a step that
+    // way. A move to where the pointer already is queues nothing, so each
+    // new try goes to the other of p and the point beside it, which still
+    // counts as p.
     bool MoveTo(POINT p) {
         const auto atP = [p](long long packed) {
             const POINT q = Unpack(packed);
             return std::abs(q.x - p.x) <= 1 && std::abs(q.y - p.y) <= 1;
         };
+        POINT target = p;
         const DWORD start = GetTickCount();
         while (GetTickCount() - start < BoundMs) {
-            INPUT input = PointerMoveInput(p);
+            INPUT input = PointerMoveInput(target);
             SendInput(1, &input, sizeof(input));
             if (WaitFor([&] { return atP(lastMove_); }, 1000)) return true;
+            target.x = target.x == p.x ? p.x + 1 : p.x;
         }
         return Step("a move", false);
     }
@@ -220,13 +232,18 @@ public:
         SendInput(1, &up, sizeof(up));
         released_ = true;
     }
-    // The first step that was not taken, with what the window thread's
-    // timer last saw; empty when every step was.
+    // The first step that was not taken, with what the window thread had
+    // taken and its timer saw when the step was given up (before the
+    // button was let go); empty when every step was.
     std::string NotTaken() const {
         if (!notTaken_) return {};
-        char text[160];
-        std::snprintf(text, sizeof(text), "%s was not taken (%d presses, %d ticks, capture %p at the last)", notTaken_.load(),
-                      presses_.load(), ticks_.load(), static_cast<void*>(capture_.load()));
+        const POINT move = Unpack(missedAt_.lastMove);
+        char text[240];
+        std::snprintf(text, sizeof(text),
+                      "%s was not taken (%d presses, %d ticks, last move taken at %ld,%ld, pointer at %ld,%ld, "
+                      "capture %p)",
+                      notTaken_.load(), missedAt_.presses, missedAt_.ticks, move.x, move.y, missedAt_.pointer.x,
+                      missedAt_.pointer.y, static_cast<void*>(missedAt_.capture));
         return text;
     }
     // Whether `done` holds within the bound, polled on the script's thread.
@@ -241,7 +258,13 @@ public:
 
 private:
     bool Step(const char* name, bool taken) {
-        if (!taken && !notTaken_) notTaken_ = name;
+        if (taken || notTaken_) return taken;
+        missedAt_.presses = presses_;
+        missedAt_.ticks = ticks_;
+        missedAt_.lastMove = lastMove_;
+        missedAt_.capture = capture_;
+        GetCursorPos(&missedAt_.pointer);
+        notTaken_ = name;
         return taken;
     }
     static TGestureFromThread*& Current() {
@@ -257,32 +280,53 @@ private:
         return POINT{static_cast<std::int32_t>(static_cast<std::uint32_t>(bits >> 32)),
                      static_cast<std::int32_t>(static_cast<std::uint32_t>(bits))};
     }
-    // Counts what this thread removes from its queue (HC_ACTION): a press
-    // it only peeks at is not taken yet.
-    static LRESULT CALLBACK Hook(int code, WPARAM message, LPARAM data) {
+    // Counts the presses this thread takes from its queue (HC_ACTION): a
+    // press it only peeks at is not taken yet. A press is never folded into
+    // another message, and the bars' own hooks or the activation may take
+    // one that no loop ever gets back, so it counts here, before those.
+    static LRESULT CALLBACK PressesHook(int code, WPARAM message, LPARAM data) {
         TGestureFromThread* self = Current();
         if (self && code == HC_ACTION) {
-            const auto* info = reinterpret_cast<const MOUSEHOOKSTRUCT*>(data);
             switch (message) {
                 case WM_LBUTTONDOWN:
                 case WM_LBUTTONDBLCLK:
                 case WM_NCLBUTTONDOWN:
                 case WM_NCLBUTTONDBLCLK: ++self->presses_; break;
-                case WM_MOUSEMOVE:
-                case WM_NCMOUSEMOVE: self->lastMove_ = Pack(info->pt); break;
                 default: break;
             }
         }
         return CallNextHookEx(nullptr, code, message, data);
     }
+    // Records the moves this thread has removed from its queue, in any
+    // loop: the system calls this hook once the message is out of the
+    // queue. A mouse hook runs before that, while a move queued meanwhile
+    // is still folded into the one being taken and discarded with it.
+    static LRESULT CALLBACK MovesHook(int code, WPARAM removal, LPARAM data) {
+        TGestureFromThread* self = Current();
+        if (self && code == HC_ACTION && (removal & PM_REMOVE)) {
+            const auto* message = reinterpret_cast<const MSG*>(data);
+            if (message->message == WM_MOUSEMOVE || message->message == WM_NCMOUSEMOVE)
+                self->lastMove_ = Pack(message->pt);
+        }
+        return CallNextHookEx(nullptr, code, removal, data);
+    }
 
-    HHOOK hook_;
+    HHOOK pressesHook_;
+    HHOOK movesHook_;
     std::atomic<int> presses_{0};
     std::atomic<long long> lastMove_{Pack(POINT{-100000, -100000})};
     std::atomic<int> ticks_{0};
     std::atomic<HWND> capture_{nullptr};
     std::atomic<bool> released_{false};
     std::atomic<const char*> notTaken_{nullptr};
+    // What the window thread had taken when the first step was given up.
+    struct {
+        int presses = 0;
+        int ticks = 0;
+        long long lastMove = 0;
+        HWND capture = nullptr;
+        POINT pointer{};
+    } missedAt_;
     TTicker ticker_;
 };
 
