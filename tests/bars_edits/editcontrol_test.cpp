@@ -1,6 +1,7 @@
 // The edit control in a popup menu under a real display: a click gives its
 // editor the focus, typed text is stored by Enter (which closes the menu)
 // and dropped by Esc, the focus goes back to the window that had it, the
+// menu closes when the editor loses the keyboard to its window, the
 // editor keeps MaxLength, and a long text reads back cut to 255 characters.
 // Keys and clicks go through SendInput once the editor has the focus.
 #include "ui/bars/manager/dxBarEditControls.h"
@@ -187,6 +188,23 @@ TEST(EditInMenu, TabStoresTheTextAndFocusesTheNextEditor) {
     EXPECT_EQ(f.edit->Text(), L"new");
     // The Tab reached neither editor as a character.
     EXPECT_EQ(second->Text(), L"");
+}
+
+// The editor losing the keyboard while its control still counts as focused
+// closes the menu, also when the window taking it is the menu window itself.
+TEST(EditInMenu, TheEditorLosingTheKeyboardToTheMenuWindowClosesTheMenu) {
+    MenuWithEdit f;
+    HWND menuWindow = nullptr;
+    const EditRun run = RunEdit(f, [&] {
+        TdxBarSubMenuControl* menu = f.popup->GetSubMenuControl();
+        menuWindow = menu->Handle();
+        ::SetFocus(menuWindow);
+    }, [&](TdxBarEditControl*) { return !f.popup->PopupMenuVisible(); });
+    EXPECT_TRUE(run.focusedByClick);
+    EXPECT_NE(menuWindow, nullptr);
+    EXPECT_FALSE(f.timedOut);
+    EXPECT_FALSE(f.popup->PopupMenuVisible());
+    EXPECT_EQ(f.edit->Text(), L"old");
 }
 
 TEST(EditInMenu, MaxLengthLimitsTheEditorAndALongTextReadsBackCutTo255) {

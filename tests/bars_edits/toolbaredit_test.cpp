@@ -5,7 +5,9 @@
 // dragging the toolbar;
 // MaxLength reaching every link's editor; a combo's list opened and closed
 // by F4 and Alt+Down (never for a read-only combo), the entry stepped by Up
-// and Down, the keys that do and do not reach the open list; the editor's
+// and Down, the keys that do and do not reach the open list, a right
+// release to a window holding the capture let through only while the list
+// is open; the editor's
 // colours from the painter; the list's size and where it opens; the editor
 // after the toolbar floated and docked again; and the
 // windows, GDI objects and subclassed window procedures left after 100
@@ -18,6 +20,7 @@
 
 #include "platform/controls/forms.h"
 #include "platform/graphics/gdiholders.h"
+#include "platform/rtl/scopeguard.h"
 #include "platform/rtl/stringlist.h"
 #include "ui/bars/manager/dxBarItemLinks.h"
 #include "ui/bars/manager/dxBarManager.h"
@@ -523,6 +526,54 @@ TEST(ToolbarCombo, F4AndAltDownToggleTheListAndAReadOnlyComboOpensNothing) {
         // Alt released after Alt+Down leaves the toolbar and the editor as
         // they were.
         EXPECT_TRUE(f.ComboControl()->Focused());
+    }
+}
+
+// A plain window of the form that counts the right-button releases reaching
+// it.
+int rightReleasesCaught = 0;
+LRESULT CALLBACK CatchRightReleases(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_RBUTTONUP) ++rightReleasesCaught;
+    return DefWindowProcW(wnd, msg, wParam, lParam);
+}
+
+// With the combo's editor focused (its toolbar the active bar window) and
+// another window of the form holding the mouse capture, a right click goes
+// to that window; the bars' mouse hook lets its release through while the
+// combo's list is open, and swallows it, as a release outside the active
+// bar window, while the list is closed.
+TEST(ToolbarCombo, ARightReleaseToAWindowHoldingTheCapturePassesOnlyWhileTheListIsOpen) {
+    static const bool registered = [] {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = CatchRightReleases;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"ToolbarEditReleaseCatcher";
+        return RegisterClassW(&wc) != 0;
+    }();
+    ASSERT_TRUE(registered);
+    for (const bool open : {true, false}) {
+        SCOPED_TRACE(open ? "list open" : "list closed");
+        ToolbarWithEdits f;
+        ASSERT_TRUE(f.Focus(f.combo));
+        if (open) Chord({VK_F4});
+        ASSERT_EQ(f.ComboControl()->ListOpen(), open);
+        ASSERT_EQ(dxBarActiveControl, f.Window());
+        HWND catcher = CreateWindowExW(0, L"ToolbarEditReleaseCatcher", L"", WS_CHILD | WS_VISIBLE, 400, 200, 80,
+                                       40, f.form->Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
+        ASSERT_NE(catcher, nullptr);
+        const TScopeGuard destroy([catcher] { DestroyWindow(catcher); });
+        RECT r;
+        GetWindowRect(catcher, &r);
+        ASSERT_TRUE(testsupport::MovePointerTo(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}));
+        SetCapture(catcher);
+        rightReleasesCaught = 0;
+        ASSERT_TRUE(testsupport::PressButton(VK_RBUTTON, true));
+        ASSERT_TRUE(testsupport::PressButton(VK_RBUTTON, false));
+        EXPECT_TRUE(testsupport::PumpUntilIdle());
+        EXPECT_EQ(rightReleasesCaught, open ? 1 : 0);
+        EXPECT_EQ(f.ComboControl()->ListOpen(), open);
+        if (GetCapture() == catcher) ReleaseCapture();
+        f.Window()->SelectItemControl(nullptr);
     }
 }
 

@@ -1,6 +1,7 @@
 // Keyboard navigation reaching the toolbar's own parts with real keys
 // through the hooks and the program's navigation controller: Enter and
-// Space on the selected mark open its popup; key tips of a real toolbar
+// Space on the selected mark open its popup, a mouse press ends the mark's
+// selection; key tips of a real toolbar
 // (shown by a container with the test's windows manager) drop a sub-item's
 // menu down and focus an edit; and a lone Alt in a focused edit enters
 // navigation on the menu bar; which keys a toolbar, a menu and the
@@ -156,6 +157,28 @@ TEST(NavigationMark, EnterOrSpaceOnTheSelectedMarkOpensItsPopup) {
         EXPECT_EQ(f.Effects()->GetMarkDrawState(), 2);
         EXPECT_NE(Of(Controller()->GetSelectedObject()), Of(mark));
     }
+}
+
+// A press of the real left button on the form, away from the bars, ends the
+// keyboard's selection of the mark (which no active bar window holds): Enter
+// then opens nothing.
+TEST(NavigationMark, AMousePressEndsTheKeyboardsSelectionOfTheMark) {
+    ItemsForm f;
+    ASSERT_TRUE(f.Activate());
+    ASSERT_TRUE(f.Effects()->IsMarkVisible());
+    IdxBarAccessibilityHelper* mark = f.Effects()->MarkIAccessibilityHelper();
+    Controller()->ChangeSelection(false, mark, nullptr);
+    ASSERT_EQ(Controller()->GetSelectedObject(), mark);
+    ASSERT_TRUE(testsupport::MovePointerTo(POINT{f.form->Left() + 300, f.form->Top() + 300}));
+    ASSERT_TRUE(testsupport::PressLeftButton(true));
+    ASSERT_TRUE(testsupport::PressLeftButton(false));
+    EXPECT_TRUE(PumpApplicationUntilIdle());
+    EXPECT_EQ(Controller()->GetSelectedObject(), nullptr);
+    EXPECT_FALSE(Controller()->WantsKey(VK_RETURN, 0));
+    PressKeys({VK_RETURN});
+    EXPECT_TRUE(PumpApplicationUntilIdle());
+    EXPECT_EQ(f.QuickPopup(), nullptr);
+    EXPECT_NE(f.Effects()->GetMarkDrawState(), 2);
 }
 
 // ---------------------------------------------------------------------------

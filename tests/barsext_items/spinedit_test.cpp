@@ -3,8 +3,8 @@
 // editor (Up and Down step and stop there, the characters let through, a
 // read-only item ignoring keys and wheel); the wheel; holding a button, with
 // the timers driven by their messages: one step at the press, none at the
-// delay timer, one per repeat, paused off the button, stopped by the release
-// or a capture change, and a handler that frees the link during the press;
+// delay timer, one per repeat, paused off the button, stopped by the release,
+// a capture change or the editor losing the keyboard, and a handler that frees the link during the press;
 // the stored numbers read back on another form, and stored infinities or NaN
 // refused; on a vertical toolbar a button in the item's place.
 #include "../support/itembars.h"
@@ -340,9 +340,10 @@ TEST(SpinEdit, OnlyEditingKeysDigitsAndTheSignsTheValueAllowsReachTheEditor) {
 // Holding a button
 // ---------------------------------------------------------------------------
 
-TEST(SpinEdit, HoldingAButtonStepsAtThePressThenPerRepeatPausesOffItAndStopsAtReleaseOrCaptureChange) {
-    for (bool byRelease : {true, false}) {
-        SCOPED_TRACE(byRelease ? "release" : "capture change");
+TEST(SpinEdit, HoldingAButtonStepsAtThePressThenPerRepeatPausesOffItAndStopsAtReleaseCaptureOrFocusChange) {
+    enum Stop { ByRelease, ByCaptureChange, ByFocusToTheToolbar };
+    for (Stop stop : {ByRelease, ByCaptureChange, ByFocusToTheToolbar}) {
+        SCOPED_TRACE(stop == ByRelease ? "release" : stop == ByCaptureChange ? "capture change" : "focus to the toolbar");
         ItemBars f;
         TdxBarSpinEditControl* control = FocusSpin(f);
         ASSERT_NE(nullptr, control);
@@ -372,10 +373,16 @@ TEST(SpinEdit, HoldingAButtonStepsAtThePressThenPerRepeatPausesOffItAndStopsAtRe
         SendMessageW(editor, WM_TIMER, TdxBarSpinEditControl::RepeatTimer, 0);
         EXPECT_EQ(L"5", EditorText(control));
 
-        if (byRelease)
+        if (stop == ByRelease) {
             SendMessageW(editor, WM_LBUTTONUP, 0, up);
-        else
+        } else if (stop == ByCaptureChange) {
             ReleaseCapture();
+        } else {
+            // The toolbar's own window takes the keyboard: the control still
+            // counts as focused and its toolbar stays active.
+            ::SetFocus(f.Toolbar()->Handle());
+            EXPECT_TRUE(control->Focused());
+        }
         EXPECT_EQ(0u, control->TimerID());
         EXPECT_EQ(-1, control->ActiveButtonIndex());
         EXPECT_EQ(nullptr, GetCapture());

@@ -4,6 +4,7 @@
 #include "platform/rtl/scopeguard.h"
 #include "ui/bars/core/dxBarRoutines.h"
 #include "ui/bars/manager/dxBarDesignController.h"
+#include "ui/bars/manager/dxBarEditControls.h"
 #include "ui/bars/manager/dxBarItem.h"
 #include "ui/bars/manager/dxBarItemLinks.h"
 #include "ui/bars/manager/dxBarManager.h"
@@ -378,11 +379,15 @@ bool IsInsideActiveChain(TCustomdxBarControl* active, HWND wnd, bool& passOn) {
 }
 
 // Whether a release over wnd concerns an item control: the bar window that
-// owns wnd has a selected control. (An open combo of the active bar window
-// that holds the capture joins this with the combo items.)
+// owns wnd has a selected control; or, while a window holds the capture, the
+// active bar window's selected control is a combo with its list open (the
+// release belongs to the drop-down, wherever the capture sends it).
 bool ItemControlConcerned(HWND wnd) {
     auto* bar = dynamic_cast<TCustomdxBarControl*>(dxBarControlAtOrAboveWindow(wnd));
-    return bar && bar->GetSelectedControl();
+    if (bar && bar->GetSelectedControl()) return true;
+    if (!GetCapture() || !dxBarActiveControl) return false;
+    auto* combo = dynamic_cast<TCustomdxBarComboControl*>(dxBarActiveControl->GetSelectedControl());
+    return combo && combo->ListOpen();
 }
 
 // A press outside the active chain of bar windows closes it (and the chain
@@ -429,6 +434,18 @@ void HandleOutsideClick(UINT msg, const MOUSEHOOKSTRUCT& info, LRESULT& result) 
         if (now == active) return;
         active = now;
     }
+}
+
+// A press ends the keyboard's work with the bars: the object the keyboard
+// selected (a toolbar's mark, say, which no bar window's activation holds)
+// is unselected, and key tips waiting or shown go, so that the arrows and
+// Enter no longer act on it after the mouse took over.
+void EndKeyboardModeOnPress(UINT msg) {
+    if (!dxBarIsButtonDownMessage(msg)) return;
+    TdxBarNavigationController* navigation = dxBarGetNavigationController();
+    if (!navigation) return;
+    if (navigation->GetSelectedObject() || navigation->IsKeyTipsPending() || navigation->KeyTipsShown())
+        navigation->EndKeyboardMode();
 }
 
 // The mouse keys down now, as a mouse message carries them.
@@ -697,13 +714,9 @@ void dxBarKeyboardHook(int code, WPARAM wParam, LPARAM lParam, LRESULT& result) 
 void dxBarMouseHook(int code, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     auto msg = static_cast<UINT>(wParam);
     if (code == HC_ACTION && dxBarIsButtonDownMessage(msg)) {
-        // A press ends keyboard navigation: key tips waiting or shown go.
-        // The entry selected by keyboard stays for the press itself, which
-        // may be a click on it or on another entry of its menu.
-        if (TdxBarNavigationController* navigation = dxBarGetNavigationController()) {
-            if (navigation->IsKeyTipsPending() || navigation->KeyTipsShown()) navigation->HideKeyTips();
+        // A press leaves the navigation mode and forgets a pending menu key.
+        if (TdxBarNavigationController* navigation = dxBarGetNavigationController())
             navigation->LeaveNavigationMode();
-        }
         dxBarSetMenuKeyPending(false);
     }
     const auto* record = reinterpret_cast<const MOUSEHOOKSTRUCT*>(lParam);
@@ -720,6 +733,7 @@ void dxBarMouseHook(int code, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     const TScopeGuard forget([&] { RemoveObjectLink(redirected); });
     HandleOutsideClick(msg, info, result);
     CloseQuickPopupOnPress(msg, info);
+    EndKeyboardModeOnPress(msg);
     if (redirected) {
         if (auto* bar = static_cast<TCustomdxBarControl*>(redirected->Target)) SendRedirectedMessage(bar, msg, info);
         result = Swallowed;

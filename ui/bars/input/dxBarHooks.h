@@ -11,7 +11,8 @@
 //   accelerators of the bars and popup menus whatever control has the
 //   focus, each exactly once.
 // - The mouse hook closes the open chain of bar windows on a press outside
-//   it (the press still reaches its target unless the closing hid it).
+//   it (the press still reaches its target unless the closing hid it), and
+//   a press ends the keyboard's navigation and key tips.
 // - The call-window-procedure hook keeps the application's activation flags
 //   (dxBarApplicationActive, dxBarLosingActivation) and hands every message
 //   of a window that owns a manager to TdxBarManager::HandleOwnerMessage,

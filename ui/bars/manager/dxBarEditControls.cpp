@@ -334,12 +334,23 @@ void TdxBarWinControl::WndProc(TMessage& message) {
         break;
     case WM_KILLFOCUS: {
         HWND to = reinterpret_cast<HWND>(message.WParam);
-        if (editorFocused_ && BarWindow()) {
+        KillFocus(to);
+        if (!life.Alive()) return;
+        TCustomdxBarControl* bar = BarWindow();
+        if (editorFocused_ && bar) {
             windowProc_->CallPrevWindowProc(message);
             passOn = false;
-            if (!IsChildWindow(to) && !(BarWindow()->HandleAllocated() && to == BarWindow()->Handle())) {
+            // The control still counts as focused while its editor lost the
+            // keyboard: a menu closes its chain whatever window took it (the
+            // menu window too), unless the control's open drop-down took it;
+            // a toolbar only when the focus left the toolbar.
+            const bool inBar = IsChildWindow(to);
+            if (bar->GetBarKind() == dxBarKindMenu) {
+                const bool dropDown = IsDroppedDown() && inBar && !(bar->HandleAllocated() && to == bar->Handle());
+                if (!dropDown) bar->CloseUp(dxBarCloseUpWithoutChoice);
+            } else if (!inBar && !(bar->HandleAllocated() && to == bar->Handle())) {
                 dxBarRemoveQueuedChar(GetWindowHandle());
-                BarWindow()->CloseUp(dxBarCloseUpWithoutChoice);
+                bar->CloseUp(dxBarCloseUpWithoutChoice);
             }
         }
         if (life.Alive() && item) item->DoExit();

@@ -85,6 +85,9 @@ public:
     void KeyDown(WORD& key, TShiftState shift) override;
     void KeyPress(wchar_t& key) override;
     void KeyUp(WORD& key, TShiftState shift) override;
+    // The editor is losing the keyboard focus to focusWnd (nil when none
+    // takes it); called first, before the control reacts. Nothing here.
+    virtual void KillFocus(HWND /*focusWnd*/) {}
 
     // --- IdxBarEditControl ---
     std::wstring GetEditorText() override { return GetWindowText(); }

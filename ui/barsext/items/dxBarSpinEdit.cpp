@@ -325,6 +325,11 @@ void TdxBarSpinEditControl::SetFocused(bool value) {
     TdxBarEditControl::SetFocused(value);
 }
 
+void TdxBarSpinEditControl::KillFocus(HWND focusWnd) {
+    if (IsButtonActive()) StopSpinning();
+    TdxBarEditControl::KillFocus(focusWnd);
+}
+
 int TdxBarSpinEditControl::PartAtEditPoint(LPARAM lParam) {
     return GetPartAt(EditPointToParent(TPoint{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}));
 }

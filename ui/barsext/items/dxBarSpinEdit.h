@@ -141,6 +141,8 @@ public:
     void DrawEditParts() override;
     // Losing the focus stops a repetition.
     void SetFocused(bool value) override;
+    // So does the editor losing the keyboard, wherever the focus goes.
+    void KillFocus(HWND focusWnd) override;
     void WndProc(TMessage& message) override;
 
 private:
