@@ -208,6 +208,45 @@ TEST_F(BarCustomizeTest, TheToolbarAndTheCommandPickedInTheDialogStayPickedToget
 // Drag targets
 // ---------------------------------------------------------------------------
 
+// The menu of menuLinks while it shows, else null.
+TdxBarSubMenuControl* ShownMenu(TdxBarItemLinks* menuLinks) {
+    auto* menu = dynamic_cast<TdxBarSubMenuControl*>(menuLinks->BarControl());
+    return menu && menu->HandleAllocated() && IsWindowVisible(menu->Handle()) ? menu : nullptr;
+}
+
+// Drags from `from` over the opener at `over` and, once the opener's menu
+// (menuLinks) shows, down onto the top of its first entry, where it is
+// released. The pointer and button come from a thread of their own (the
+// list's drag detection and the drag's loop keep this thread busy), each
+// step once this thread has taken the one before; the gesture's timer,
+// which the drag's loop runs, tells it where the open menu's first entry
+// is. Fails naming the step not taken, or that the menu did not open.
+::testing::AssertionResult DragIntoTheMenuOf(POINT from, POINT over, TdxBarItemLinks* menuLinks) {
+    std::atomic<bool> menuShown{false};
+    std::atomic<long> entryX{0}, entryY{0};
+    if (!testsupport::MovePointerTo(from)) return ::testing::AssertionFailure() << "the pointer did not reach the list";
+    testsupport::TGestureFromThread gesture([&] {
+        TdxBarSubMenuControl* menu = menuShown ? nullptr : ShownMenu(menuLinks);
+        TdxBarItemLink* first = menu && menuLinks->GetVisibleItemCount() > 0 ? menuLinks->GetVisibleItem(0) : nullptr;
+        if (!first || !first->Control()) return;
+        TRect r{};
+        menu->GetControlRect(first->Control(), r);
+        const POINT p = ScreenOf(menu, TPoint{(r.left + r.right) / 2, r.top + 3});
+        entryX = p.x;
+        entryY = p.y;
+        menuShown = true;
+    });
+    const bool taken = gesture.Run([&](testsupport::TGestureFromThread& g) {
+        if (!g.Press() || !g.MoveTo(POINT{(from.x + over.x) / 2, (from.y + over.y) / 2}) || !g.LoopRuns() ||
+            !g.MoveTo(over) || !testsupport::TGestureFromThread::WaitFor([&] { return menuShown.load(); }))
+            return false;
+        return g.MoveTo(POINT{over.x, entryY}) && g.MoveTo(POINT{entryX, entryY});
+    });
+    if (!menuShown) return ::testing::AssertionFailure() << "the menu did not open during the drag";
+    if (!taken) return ::testing::AssertionFailure() << gesture.NotTaken();
+    return ::testing::AssertionSuccess();
+}
+
 // A command dragged from the list and held over the File toolbar's Effect
 // button (a split drop-down) opens its menu; released on the menu's first
 // entry it goes into the menu there.
@@ -226,34 +265,7 @@ TEST_F(BarCustomizeTest, ACommandHeldOverTheSplitEffectButtonOpensItsMenuAndGoes
     const POINT from = EntryPoint(dialog->lbItems, command);
     const POINT over = LinkCentre(effect);
 
-    // The pointer and button from a thread of their own (the list's drag
-    // detection and the drag's loop keep this thread busy), each step once
-    // this thread has taken the one before; the gesture's timer, which the
-    // drag's loop runs, tells it where the open menu's first entry is.
-    std::atomic<bool> menuShown{false};
-    std::atomic<long> entryX{0}, entryY{0};
-    ASSERT_TRUE(testsupport::MovePointerTo(from));
-    testsupport::TGestureFromThread gesture([&] {
-        if (menuShown) return;
-        auto* menu = dynamic_cast<TdxBarSubMenuControl*>(menuLinks->BarControl());
-        if (!menu || !menu->HandleAllocated() || !IsWindowVisible(menu->Handle())) return;
-        TdxBarItemLink* first = menuLinks->GetVisibleItemCount() > 0 ? menuLinks->GetVisibleItem(0) : nullptr;
-        if (!first || !first->Control()) return;
-        TRect r{};
-        menu->GetControlRect(first->Control(), r);
-        const POINT p = ScreenOf(menu, TPoint{(r.left + r.right) / 2, r.top + 3});
-        entryX = p.x;
-        entryY = p.y;
-        menuShown = true;
-    });
-    const bool taken = gesture.Run([&](testsupport::TGestureFromThread& g) {
-        if (!g.Press() || !g.MoveTo(POINT{(from.x + over.x) / 2, (from.y + over.y) / 2}) || !g.LoopRuns() ||
-            !g.MoveTo(over) || !testsupport::TGestureFromThread::WaitFor([&] { return menuShown.load(); }))
-            return false;
-        return g.MoveTo(POINT{over.x, entryY}) && g.MoveTo(POINT{entryX, entryY});
-    });
-    EXPECT_TRUE(menuShown) << "the Effect button's menu did not open";
-    EXPECT_TRUE(taken) << gesture.NotTaken();
+    EXPECT_TRUE(DragIntoTheMenuOf(from, over, menuLinks));
     ASSERT_TRUE(PumpUntil([&] { return menuLinks->Count() == count + 1; })) << "the command did not go into the menu";
     EXPECT_EQ(menuLinks->GetItem(0)->Item(), item) << "before the first entry, where it was released";
     menuLinks->GetItem(0)->Free();
@@ -275,40 +287,13 @@ TEST_F(BarCustomizeTest, AClickOnAMenuTitleOpensItsMenuAndACommandDraggedThereGo
     ASSERT_TRUE(testsupport::PumpUntilIdle());
     TdxBarItemLink* title = Link(L"MainMenu", L"&File");
     ASSERT_NE(title, nullptr);
-    const auto openMenu = [menuLinks]() -> TdxBarSubMenuControl* {
-        auto* menu = dynamic_cast<TdxBarSubMenuControl*>(menuLinks->BarControl());
-        return menu && menu->HandleAllocated() && IsWindowVisible(menu->Handle()) ? menu : nullptr;
-    };
     ASSERT_TRUE(ClickAt(LinkCentre(title)));
-    ASSERT_TRUE(PumpUntil([&] { return openMenu() != nullptr; })) << "a click on File did not open its menu";
+    ASSERT_TRUE(PumpUntil([&] { return ShownMenu(menuLinks) != nullptr; })) << "a click on File did not open its menu";
 
     const int count = menuLinks->Count();
     const POINT from = EntryPoint(dialog->lbItems, command);
     const POINT over = LinkCentre(title);
-    // The drag from a thread of its own, as for the Effect button above; the
-    // gesture's timer finds the open menu's first entry.
-    std::atomic<bool> menuShown{false};
-    std::atomic<long> entryX{0}, entryY{0};
-    ASSERT_TRUE(testsupport::MovePointerTo(from));
-    testsupport::TGestureFromThread gesture([&] {
-        TdxBarSubMenuControl* menu = menuShown ? nullptr : openMenu();
-        TdxBarItemLink* first = menu && menuLinks->GetVisibleItemCount() > 0 ? menuLinks->GetVisibleItem(0) : nullptr;
-        if (!first || !first->Control()) return;
-        TRect r{};
-        menu->GetControlRect(first->Control(), r);
-        const POINT p = ScreenOf(menu, TPoint{(r.left + r.right) / 2, r.top + 3});
-        entryX = p.x;
-        entryY = p.y;
-        menuShown = true;
-    });
-    const bool taken = gesture.Run([&](testsupport::TGestureFromThread& g) {
-        if (!g.Press() || !g.MoveTo(POINT{(from.x + over.x) / 2, (from.y + over.y) / 2}) || !g.LoopRuns() ||
-            !g.MoveTo(over) || !testsupport::TGestureFromThread::WaitFor([&] { return menuShown.load(); }))
-            return false;
-        return g.MoveTo(POINT{over.x, entryY}) && g.MoveTo(POINT{entryX, entryY});
-    });
-    EXPECT_TRUE(menuShown) << "the File menu was not open during the drag";
-    EXPECT_TRUE(taken) << gesture.NotTaken();
+    EXPECT_TRUE(DragIntoTheMenuOf(from, over, menuLinks));
     ASSERT_TRUE(PumpUntil([&] { return menuLinks->Count() == count + 1; })) << "the command did not go into the menu";
     EXPECT_EQ(menuLinks->GetItem(0)->Item(), item) << "before the first entry, where it was released";
     menuLinks->GetItem(0)->Free();
