@@ -686,7 +686,7 @@ bool TdxBarSubMenuControlAccessibilityHelper::DoProcessNavigationKey(WORD& key, 
     if (TCustomdxBarControlAccessibilityHelper::DoProcessNavigationKey(key, shift)) return true;
     TcxObjectLife self(SubMenu());
     // The keys take over from the mouse: the row the pointer selected is
-    // where the key moves from, and the pointer leaving the menu later does
+    // where the key moves from, and the pointer leaving the menu afterwards does
     // not clear what the keys selected.
     SubMenu()->LeaveMouseTrackingForKeys();
     if (!self.Alive() || !IsOwnerObjectLive()) return true;
