@@ -345,10 +345,10 @@ void TdxBarWinControl::WndProc(TMessage& message) {
             // menu window too), unless the control's open drop-down took it;
             // a toolbar only when the focus left the toolbar.
             const bool inBar = IsChildWindow(to);
+            const bool toBar = bar->HandleAllocated() && to == bar->Handle();
             if (bar->GetBarKind() == dxBarKindMenu) {
-                const bool dropDown = IsDroppedDown() && inBar && !(bar->HandleAllocated() && to == bar->Handle());
-                if (!dropDown) bar->CloseUp(dxBarCloseUpWithoutChoice);
-            } else if (!inBar && !(bar->HandleAllocated() && to == bar->Handle())) {
+                if (!(IsDroppedDown() && inBar && !toBar)) bar->CloseUp(dxBarCloseUpWithoutChoice);
+            } else if (!inBar && !toBar) {
                 dxBarRemoveQueuedChar(GetWindowHandle());
                 bar->CloseUp(dxBarCloseUpWithoutChoice);
             }
