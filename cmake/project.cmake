@@ -106,32 +106,6 @@ function(ae_speed target)
   endforeach()
 endfunction()
 
-# Test code shares one precompiled header: <windows.h>, GoogleTest and the
-# standard headers nearly every test unit includes. Parsing them was over a
-# third of the compile time of a test batch, in every batch again; the
-# precompiled header is made once (by the object library ae_test_pch) and
-# every test program and test support library reads it, which needs the same
-# compile options and definitions as it has: those of every test target.
-# -DAE_TEST_PCH=OFF compiles the test code without it.
-option(AE_TEST_PCH "Compile the test code with one shared precompiled header" ON)
-set(AE_TEST_PCH_HEADERS <windows.h> <gtest/gtest.h> <algorithm> <cmath> <cstdint>
-    <cstring> <functional> <map> <memory> <string> <utility> <vector>)
-
-function(ae_test_pch target)
-  if(NOT AE_TEST_PCH)
-    return()
-  endif()
-  if(NOT TARGET ae_test_pch)
-    file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/ae_test_pch.cpp CONTENT "// The precompiled header's own unit.\n")
-    add_library(ae_test_pch OBJECT ${CMAKE_BINARY_DIR}/ae_test_pch.cpp)
-    target_include_directories(ae_test_pch PRIVATE ${CMAKE_SOURCE_DIR})
-    target_compile_options(ae_test_pch PRIVATE ${AE_WARNINGS} ${AE_TEST_COMPILE_OPTIONS})
-    target_link_libraries(ae_test_pch PRIVATE dep::gtest)
-    target_precompile_headers(ae_test_pch PRIVATE ${AE_TEST_PCH_HEADERS})
-  endif()
-  target_precompile_headers(${target} REUSE_FROM ae_test_pch)
-endfunction()
-
 # ae_library(name SOURCES a.cpp ... [DEPENDS lib ...])
 # A static library of our own code. Headers are included from the source root
 # ("platform/rtl/sysutils.h").
@@ -144,7 +118,6 @@ function(ae_library name)
   file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   if(folder MATCHES "^tests(/|$)")
     target_compile_options(${name} PRIVATE ${AE_TEST_COMPILE_OPTIONS})
-    ae_test_pch(${name})
   endif()
   ae_speed(${name})
 endfunction()
@@ -250,7 +223,6 @@ function(ae_test name)
   target_compile_options(${name} PRIVATE ${AE_WARNINGS} ${AE_TEST_COMPILE_OPTIONS})
   target_link_libraries(${name} PRIVATE ${A_DEPENDS} dep::gmock dep::gtest_main)
   target_link_options(${name} PRIVATE -mconsole ${AE_TEST_LINK_OPTIONS})
-  ae_test_pch(${name})
   # The C++ runtime from its DLLs in bin (ae_test_runtime, above).
   get_target_property(options ${name} LINK_OPTIONS)
   list(REMOVE_ITEM options -static)

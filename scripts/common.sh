@@ -12,13 +12,6 @@ export CCACHE_DIR=${CCACHE_DIR:-$AE_CACHE/ccache}
 # reuses what another has compiled.
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$AE_ROOT}
 export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
-# The test code is compiled with a precompiled header (cmake/project.cmake):
-# the cache takes it only when the macros the header's unit defines
-# (pch_defines) and __TIME__ and __DATE__ (time_macros) are not hashed, and
-# when a header made seconds ago counts as any other (include_file_mtime,
-# include_file_ctime): the precompiled header is made by the same build just
-# before the units that read it.
-export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
 
 # The 64-bit Wine loader and server, called by path (the generic launcher
 # would pick a 32-bit loader if one were installed, and that cannot run here).
