@@ -14,6 +14,11 @@ set(AE_WARNINGS -Wall -Wextra -Werror)
 # without Wine's debugger, so no backtrace would read it; to debug a test
 # program by hand, configure with -DAE_TEST_LINK_OPTIONS=-Wl,--strip-debug.
 set(AE_TEST_COMPILE_OPTIONS -Og -g0)
+# GoogleTest's checks write __FILE__, the absolute path of the test's source,
+# into the test objects, so a clone at another path (CI's fresh one) missed
+# the shared compiler cache for every test batch. The source root is taken
+# off that path: a failure names tests/<folder>/<file>.cpp.
+list(APPEND AE_TEST_COMPILE_OPTIONS -fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=)
 set(AE_TEST_LINK_OPTIONS -Wl,--strip-all CACHE STRING "Link options of the test programs and benchmarks")
 
 # The test programs take the compiler's C++ runtime (libstdc++, libgcc and
