@@ -1,6 +1,7 @@
 // Colours, screen facts, fonts, pens, brushes and the canvas.
 #include "platform/graphics/graphics.h"
 
+#include "platform/graphics/screeninfodc.h"
 #include "platform/graphics/systemfacts.h"
 #include "platform/rtl/filer.h"
 
@@ -19,7 +20,7 @@ TColor ColorToRGB(TColor color) {
 }
 
 int ScreenColorDepth() {
-    TWindowDC dc(nullptr);
+    TScreenInfoDC dc;
     return GetDeviceCaps(dc.Get(), BITSPIXEL) * GetDeviceCaps(dc.Get(), PLANES);
 }
 

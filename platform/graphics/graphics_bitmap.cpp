@@ -3,6 +3,7 @@
 #include "platform/graphics/graphics.h"
 
 #include "platform/graphics/bmpcodec.h"
+#include "platform/graphics/screeninfodc.h"
 
 #include <algorithm>
 #include <cstring>
@@ -197,7 +198,7 @@ void TBitmap::NewImage(const TImageSpec& request, bool keepPixels) {
     int stride = 0;
     if (spec.width > 0 && spec.height > 0) {
         if (spec.type == bmDDB) {
-            TWindowDC screen(nullptr);
+            TScreenInfoDC screen;
             image.Reset(spec.monochrome ? CreateBitmap(spec.width, spec.height, 1, 1, nullptr)
                                         : CreateCompatibleBitmap(screen.Get(), spec.width, spec.height));
         } else {
@@ -724,7 +725,7 @@ std::vector<std::uint8_t> TBitmap::SaveDIB(bool withFileHeader) {
         info.header.biCompression = BI_RGB;
         pixels.resize(std::size_t(StrideOf(width_, bits)) * height_);
         FreeContext();
-        TWindowDC screen(nullptr);
+        TScreenInfoDC screen;
         if (!GetDIBits(screen.Get(), handle_.Get(), 0, height_, pixels.data(), info.Get(), DIB_RGB_COLORS))
             InvalidBitmap();
         if (bits == 1) colors.assign(info.colors, info.colors + 2);

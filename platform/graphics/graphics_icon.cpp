@@ -1,6 +1,7 @@
 // TIcon and TMetafile.
 #include "platform/graphics/graphics.h"
 
+#include "platform/graphics/screeninfodc.h"
 #include "platform/rtl/scopeguard.h"
 
 #include <cstring>
@@ -166,7 +167,7 @@ void TIcon::SaveToStream(TStream* stream) {
     bmi.bmiHeader.biBitCount = 32;
     bmi.bmiHeader.biCompression = BI_RGB;
     std::string pixels(std::size_t(w) * h * 4, '\0');
-    TWindowDC screen(nullptr);
+    TScreenInfoDC screen;
     if (color) GetDIBits(screen.Get(), color.Get(), 0, h, pixels.data(), &bmi, DIB_RGB_COLORS);
     struct {
         BITMAPINFOHEADER header;

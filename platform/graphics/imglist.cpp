@@ -1,5 +1,6 @@
 #include "platform/graphics/imglist.h"
 
+#include "platform/graphics/screeninfodc.h"
 #include "platform/rtl/filer.h"
 #include "platform/rtl/streamadapter.h"
 
@@ -348,7 +349,7 @@ void TCustomImageList::DrawDisabled(int index, HDC dc, int x, int y) {
     bmi.bmiHeader.biBitCount = 32;
     bmi.bmiHeader.biCompression = BI_RGB;
     std::vector<std::uint32_t> pixels(std::size_t(w) * h), shape(std::size_t(w) * h);
-    TWindowDC screen(nullptr);
+    TScreenInfoDC screen;
     if (!color || !GetDIBits(screen.Get(), color.Get(), 0, h, pixels.data(), &bmi, DIB_RGB_COLORS)) return;
     GetDIBits(screen.Get(), mask.Get(), 0, h, shape.data(), &bmi, DIB_RGB_COLORS);
     bool hasAlpha = std::any_of(pixels.begin(), pixels.end(), [](std::uint32_t p) { return (p >> 24) != 0; });

@@ -6,6 +6,7 @@
 #include "platform/rtl/filer.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/graphics/resources.h"
+#include "platform/graphics/screeninfodc.h"
 
 #include <windows.h>
 
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <thread>
 #include <vector>
 
 using namespace gt;
@@ -142,6 +144,45 @@ TEST(Bitmap, DeviceBitmapsBecomeSectionsForScanLines) {
     EXPECT_TRUE(b.Monochrome());
     EXPECT_EQ(b.HandleType(), bmDDB);
     EXPECT_EQ(MessageOf<EInvalidGraphic>([&] { b.ScanLine(4); }), L"Scan line index out of range");
+}
+
+// The screen's information DC answers for the screen as the desktop's DC
+// does, without taking a window DC, one per thread; device bitmaps made with
+// it on a thread that has ended since keep the screen's depth and their
+// pixels.
+TEST(Bitmap, ScreenInfoDCStandsForTheScreenWithoutAWindowDC) {
+    HDC desktop = GetDC(nullptr);
+    const int screenBits = GetDeviceCaps(desktop, BITSPIXEL);
+    ReleaseDC(nullptr, desktop);
+    const int windowDCs = LiveHandleCount(THandleKind::WindowDC);
+    HDC here = nullptr;
+    {
+        TScreenInfoDC info;
+        here = info.Get();
+        ASSERT_NE(here, nullptr);
+        EXPECT_EQ(LiveHandleCount(THandleKind::WindowDC), windowDCs);
+        EXPECT_EQ(GetObjectType(here), static_cast<DWORD>(OBJ_DC));
+        EXPECT_EQ(GetDeviceCaps(here, BITSPIXEL), screenBits);
+        EXPECT_EQ(ScreenColorDepth(), screenBits);
+    }
+    EXPECT_EQ(TScreenInfoDC().Get(), here);
+
+    HDC there = nullptr;
+    std::unique_ptr<TBitmap> made;
+    std::thread worker([&] {
+        there = TScreenInfoDC().Get();
+        made = std::make_unique<TBitmap>(5, 3);
+        made->Canvas()->SetPixels(4, 2, MakeColor(10, 200, 30));
+    });
+    worker.join();
+    EXPECT_NE(there, here);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->HandleType(), bmDDB);
+    BITMAP shape{};
+    ASSERT_EQ(GetObjectW(made->Handle(), sizeof shape, &shape), static_cast<int>(sizeof shape));
+    EXPECT_EQ(shape.bmBitsPixel * shape.bmPlanes, screenBits);
+    EXPECT_EQ(Hex(made->Canvas()->Pixels(4, 2)), Hex(MakeColor(10, 200, 30)));
+    EXPECT_EQ(LiveHandleCount(THandleKind::WindowDC), windowDCs);
 }
 
 // ScanLineStep leads from each row's ScanLine to the next one's, whichever

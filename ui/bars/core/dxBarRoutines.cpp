@@ -2,6 +2,7 @@
 
 #include "platform/graphics/colors.h"
 #include "platform/graphics/gdiholders.h"
+#include "platform/graphics/screeninfodc.h"
 #include "platform/rtl/binder.h"
 #include "platform/rtl/sysutils.h"
 #include "ui/foundation/core/cxClasses.h"
@@ -235,7 +236,7 @@ TRect dxBarMonitorBoundsAt(TPoint p) {
 }
 
 TColor dxBarGetNearestColor(TColor color) {
-    const TWindowDC screen(nullptr);
+    const TScreenInfoDC screen;
     return static_cast<TColor>(GetNearestColor(screen.Get(), ColorToRGB(color)));
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/graphics/gdiholders.h"
 #include "platform/graphics/imglist.h"
+#include "platform/graphics/screeninfodc.h"
 #include "platform/rtl/binder.h"
 #include "platform/rtl/bufferpool.h"
 #include "platform/rtl/classes.h"
@@ -284,7 +285,7 @@ void SwapColors(TColor& a, TColor& b) { std::swap(a, b); }
 std::uint32_t StripAlpha(std::uint32_t value) { return value & 0x00FFFFFFu; }
 
 TColor GetNearestScreenColor(TColor color) {
-    const TWindowDC screen(nullptr);
+    const TScreenInfoDC screen;
     return GetNearestColor(screen.Get(), ColorToRGB(color));
 }
 
