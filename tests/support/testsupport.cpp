@@ -22,17 +22,10 @@ bool PumpUntil(const std::function<bool()>& done, unsigned timeoutMs) {
         if (now >= end) return false;
         MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(std::min<ULONGLONG>(end - now, 5)),
                                   QS_ALLINPUT);
-        // Dispatches what is queued, asking again at least every 20 ms: a
-        // window whose timer comes round faster than its handler runs (a 5 ms
-        // timer on a loaded machine) keeps a message due at all times, and a
-        // drain until the queue is empty would ask only once that stops, tens
-        // of seconds after what it waits for, and past its timeout.
-        const ULONGLONG askAgain = GetTickCount64() + 20;
         MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
-            if (GetTickCount64() >= askAgain) break;
         }
     }
     return true;
