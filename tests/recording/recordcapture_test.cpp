@@ -37,7 +37,7 @@ TEST_F(CaptureWindowTest, TheCaptureOpensWithTheWindowAndTheMetersFollowAToneBef
         meters(sender);
         gauges.push_back(std::max(form->spSkinGaugeLeft->Value(), form->spSkinGaugeRight->Value()));
     };
-    ASSERT_TRUE(PumpEachUntil([&] { return gauges.size() >= 3; }, 15000));
+    ASSERT_TRUE(testsupport::PumpEachUntil([&] { return gauges.size() >= 3; }, 15000));
     const std::size_t silent = gauges.size();
 
     // 1 s of a 1 kHz tone at half of full scale.
@@ -53,9 +53,9 @@ TEST_F(CaptureWindowTest, TheCaptureOpensWithTheWindowAndTheMetersFollowAToneBef
     header.dwBufferLength = static_cast<DWORD>(tone.size() * 2);
     ASSERT_EQ(waveOutPrepareHeader(out, &header, sizeof header), MMSYSERR_NOERROR);
     ASSERT_EQ(waveOutWrite(out, &header, sizeof header), MMSYSERR_NOERROR);
-    EXPECT_TRUE(PumpEachUntil([&] { return (header.dwFlags & WHDR_DONE) != 0; }, 15000));
+    EXPECT_TRUE(testsupport::PumpEachUntil([&] { return (header.dwFlags & WHDR_DONE) != 0; }, 15000));
     const std::size_t played = gauges.size();
-    PumpEachUntil([&] { return gauges.size() >= played + 4; }, 15000);
+    testsupport::PumpEachUntil([&] { return gauges.size() >= played + 4; }, 15000);
     waveOutUnprepareHeader(out, &header, sizeof header);
     waveOutClose(out);
 
@@ -65,7 +65,7 @@ TEST_F(CaptureWindowTest, TheCaptureOpensWithTheWindowAndTheMetersFollowAToneBef
     EXPECT_LT(loudest, 20000);
     // Each buffer sets the meters to its peak: the silence after the tone
     // brings both back near 0.
-    EXPECT_TRUE(PumpEachUntil(
+    EXPECT_TRUE(testsupport::PumpEachUntil(
         [&] { return form->spSkinGaugeLeft->Value() < 500 && form->spSkinGaugeRight->Value() < 500; }, 15000))
         << form->spSkinGaugeLeft->Value() << " " << form->spSkinGaugeRight->Value();
     EXPECT_FALSE(form->Recording);
@@ -82,7 +82,7 @@ TEST_F(CaptureWindowTest, TheSystemsCurrentDeviceAndItsLineAreChosen) {
     const int current = recorder.GetCurrentDevice();
     form.reset(TCustomForm::Make<TRecordControlForm>(nullptr, recorder, writer));
     form->Show();
-    ASSERT_TRUE(PumpEachUntil([&] { return form->Showing(); }, 10000));
+    ASSERT_TRUE(testsupport::PumpEachUntil([&] { return form->Showing(); }, 10000));
     ASSERT_GE(form->ComboBoxDevice->ItemIndex(), 0);
     const int index = form->ComboBoxDevice->ItemIndex();
     EXPECT_EQ(reinterpret_cast<std::intptr_t>(form->ComboBoxDevice->Items()->Objects(index)), current);

@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <algorithm>
 #include <vector>
 
 #include "appmodel/globals.h"
@@ -33,23 +32,6 @@ void TTestCapture::Push(std::int16_t left, std::int16_t right, int frames) {
         data.push_back(right);
     }
     subject->Notify(subject, data.data(), static_cast<std::int32_t>(data.size() * 2));
-}
-
-bool PumpEachUntil(const std::function<bool()>& done, unsigned timeoutMs) {
-    const ULONGLONG end = GetTickCount64() + timeoutMs;
-    while (!done()) {
-        const ULONGLONG now = GetTickCount64();
-        if (now >= end) return false;
-        MSG msg;
-        if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        } else {
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(std::min<ULONGLONG>(end - now, 5)),
-                                      QS_ALLINPUT);
-        }
-    }
-    return true;
 }
 
 TDateTime At(int year, int month, int day, int hour, int minute, int second) {

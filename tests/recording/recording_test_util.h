@@ -85,13 +85,5 @@ public:
 };
 
 
-// Dispatches this thread's messages one at a time until done() holds,
-// asking after every message; whether it held within timeoutMs. The
-// recording window's 5 ms level timer keeps a timer message due whenever
-// handling one takes 5 ms or more (as on a loaded machine): a wait that asks
-// only once the queue is empty asks again only when that stops, tens of
-// seconds after what it waits for has happened.
-bool PumpEachUntil(const std::function<bool()>& done, unsigned timeoutMs);
-
 // A date and time.
 TDateTime At(int year, int month, int day, int hour, int minute, int second);

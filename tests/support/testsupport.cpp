@@ -15,21 +15,37 @@
 
 namespace testsupport {
 
-bool PumpUntil(const std::function<bool()>& done, unsigned timeoutMs) {
+namespace {
+
+// The wait of PumpUntil and PumpEachUntil: after each message (eachMessage)
+// or once the queue is empty, done() is asked again.
+bool Pump(const std::function<bool()>& done, unsigned timeoutMs, bool eachMessage) {
     const ULONGLONG end = GetTickCount64() + timeoutMs;
     while (!done()) {
         const ULONGLONG now = GetTickCount64();
         if (now >= end) return false;
+        MSG msg;
+        if (eachMessage && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+            continue;
+        }
         MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(std::min<ULONGLONG>(end - now, 5)),
                                   QS_ALLINPUT);
-        MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
+            if (eachMessage) break;
         }
     }
     return true;
 }
+
+}  // namespace
+
+bool PumpUntil(const std::function<bool()>& done, unsigned timeoutMs) { return Pump(done, timeoutMs, false); }
+
+bool PumpEachUntil(const std::function<bool()>& done, unsigned timeoutMs) { return Pump(done, timeoutMs, true); }
 
 bool QueueIdle() {
     const DWORD waiting = HIWORD(GetQueueStatus(QS_INPUT | QS_POSTMESSAGE | QS_SENDMESSAGE | QS_PAINT));

@@ -22,9 +22,16 @@ std::wstring MessageOf(const std::function<void()>& f) {
 }
 
 // Dispatches this thread's messages until done() holds or timeoutMs passed;
-// whether done() held. done() is asked again after every message and at
-// least every few milliseconds, so a flag another thread sets is seen too.
+// whether done() held. done() is asked again each time the queue has been
+// emptied and at least every few milliseconds while it stays empty, so a
+// flag another thread sets is seen too, and what the messages before it
+// posted in turn (a closed form's deferred release) has run when it holds.
 bool PumpUntil(const std::function<bool()>& done, unsigned timeoutMs = 10000);
+// As PumpUntil, but done() is asked after every message. For a window whose
+// timer comes round faster than its handler runs (a 5 ms timer on a loaded
+// machine): it keeps a message due at all times, and a wait that asks only
+// once the queue is empty would ask tens of seconds after what it waits for.
+bool PumpEachUntil(const std::function<bool()>& done, unsigned timeoutMs = 10000);
 // Dispatches this thread's messages until its queue holds none (no input
 // the system queued for it, no posted or sent message, no window waiting
 // to be painted), so that what was sent, posted or typed before has been
