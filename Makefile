@@ -1,8 +1,10 @@
 # Top-level commands. Each does the whole set-up it needs on a fresh machine.
 #   make test   install, build both targets and the native sanitizer build
 #               (side by side: make builds), run every test under Wine (from
-#               the 64-bit build's end, beside the other builds), the
-#               native tests and every fuzz target once over its seeds and
+#               the 64-bit build's end, beside the other builds; a program
+#               that passed before with the same program file and inputs is
+#               not run again, AE_TEST_ALL=1 runs every one), the native
+#               tests and every fuzz target once over its seeds and
 #               regression inputs
 #   make run    install, build the program alone, start it under Wine
 #   make bench  install, build, run the benchmarks
@@ -53,9 +55,10 @@ builds: setup
 builds-test-windows: setup
 	@scripts/build-all --windows-tests $(BUILD64) $(BUILD32) $(BUILDNATIVE)
 
-# The two halves of the test run alone, on what is built.
+# The two halves of the test run alone, on what is built (the Windows tests
+# through scripts/windows-tests, as make test runs them).
 test-windows:
-	@scripts/session --own-display --envs $$(nproc) ctest --test-dir $(BUILD64) --output-on-failure -j$$(nproc)
+	@scripts/windows-tests $(BUILD64)
 
 test-native:
 	ctest --test-dir $(BUILDNATIVE) --output-on-failure -j$$(nproc)
