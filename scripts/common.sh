@@ -27,6 +27,32 @@ export AE_CD_WINEPREFIX=${AE_CD_WINEPREFIX:-$WINEPREFIX-cd}
 export AE_CD_DRIVES=${AE_CD_DRIVES:-$AE_ROOT/build/x64/cdroms}
 export WINEARCH=win64
 
+# use_huge_pages: the build processes this script starts (compilers, linkers,
+# configure scripts) run with their large memory on transparent huge pages:
+# glibc's heap through its tunable, and the compilers' own large mappings
+# through scripts/hugepages.c, preloaded (built once into AE_CACHE). Page
+# faults and TLB misses are dear on the virtual machines the project is
+# built on, and a compile takes about a quarter less time so. Nothing is
+# changed when the kernel has no transparent huge pages or AE_HUGEPAGES=0;
+# never used for the programs run under Wine.
+use_huge_pages() {
+    [ "${AE_HUGEPAGES:-1}" = 1 ] || return 0
+    [ -r /sys/kernel/mm/transparent_hugepage/enabled ] || return 0
+    ! grep -q '\[never\]' /sys/kernel/mm/transparent_hugepage/enabled || return 0
+    local src=$AE_ROOT/scripts/hugepages.c
+    local lib
+    lib=$AE_CACHE/hugepages/$(sha256sum <"$src" | cut -c1-16).so
+    if [ ! -f "$lib" ]; then
+        mkdir -p "$(dirname "$lib")"
+        clang -O2 -shared -fPIC -o "$lib.$$" "$src" -ldl 2>/dev/null && mv "$lib.$$" "$lib" || {
+            rm -f "$lib.$$"
+            return 0
+        }
+    fi
+    export LD_PRELOAD=$lib${LD_PRELOAD:+:$LD_PRELOAD}
+    export GLIBC_TUNABLES=glibc.malloc.hugetlb=1${GLIBC_TUNABLES:+:$GLIBC_TUNABLES}
+}
+
 step() { printf '== %s\n' "$*" >&2; }
 die() { printf 'error: %s\n' "$*" >&2; exit 1; }
 
