@@ -32,7 +32,7 @@ export WINEARCH=win64
 # glibc's heap through its tunable, and the compilers' own large mappings
 # through scripts/hugepages.c, preloaded (built once into AE_CACHE). Page
 # faults and TLB misses are dear on the virtual machines the project is
-# built on, and a compile takes about a quarter less time so. Nothing is
+# built on, and a compile takes about a fifth less processor time so. Nothing is
 # changed when the kernel has no transparent huge pages or AE_HUGEPAGES=0;
 # never used for the programs run under Wine.
 use_huge_pages() {
