@@ -143,6 +143,17 @@ bool ReadHeaders(const std::uint8_t* data, std::size_t size, bool withFileHeader
     if (imageBytes > kMaxImageBytes) return false;
     std::size_t available = size - pos;
     if (!rle && available < imageBytes) return false;
+    // The bytes of an RLE picture's codes: as many as its header says, when
+    // the data holds them.
+    const std::size_t codeBytes = sizeImage && sizeImage <= available ? sizeImage : available;
+    // An RLE picture says its size without the bytes to back it: refused
+    // before anything is allocated for it when it claims more pixels than
+    // its codes can set and the left-out pixels allowed (bmpcodec.h).
+    if (rle) {
+        const std::uint64_t pixels = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
+        const std::uint64_t settable = static_cast<std::uint64_t>(codeBytes / 2) * kMaxRlePixelsPerCode;
+        if (pixels > settable + kMaxRleLeftOutPixels) return false;
+    }
 
     picture.width = static_cast<int>(width);
     picture.height = static_cast<int>(height);
@@ -153,9 +164,7 @@ bool ReadHeaders(const std::uint8_t* data, std::size_t size, bool withFileHeader
     picture.colors = std::move(colors);
     picture.stride = static_cast<int>(stride);
     picture.pixelOffset = pos;
-    picture.pixelBytes = !rle                                 ? static_cast<std::size_t>(imageBytes)
-                         : sizeImage && sizeImage <= available ? sizeImage
-                                                               : available;
+    picture.pixelBytes = !rle ? static_cast<std::size_t>(imageBytes) : codeBytes;
     return true;
 }
 
@@ -163,7 +172,7 @@ void DecodePixels(const std::uint8_t* data, const Picture& picture, std::uint8_t
     const std::uint8_t* src = data + picture.pixelOffset;
     const std::size_t imageBytes = std::size_t(picture.stride) * picture.height;
     if (picture.compression == kRle8 || picture.compression == kRle4) {
-        std::memset(out, 0, imageBytes);
+        std::memset(out, 0, std::size_t(outStride) * picture.height);
         DecodeRLE(src, picture.pixelBytes, picture.compression == kRle4, out, picture.width, picture.height,
                   outStride);
     } else if (!picture.topDown) {

@@ -23,6 +23,19 @@ inline constexpr std::uint32_t kBitFields = 3;
 // The most pixel bytes a picture may have.
 inline constexpr std::uint32_t kMaxImageBytes = 0x7FFFFFFF;
 
+// The most pixels one RLE8 or RLE4 code sets: a run (two bytes) or an
+// absolute stretch of 255 pixels.
+inline constexpr std::uint64_t kMaxRlePixelsPerCode = 255;
+// The most pixels an RLE8 or RLE4 picture may have beyond those its codes can
+// set (kMaxRlePixelsPerCode per two bytes of codes). The codes that end a
+// line, skip ahead or end the picture leave pixels out, and a picture mostly
+// left out (a shape on a blank ground) is still a picture; but those codes
+// let a few bytes claim any size, which the reader would have to allocate
+// and clear. 4096 x 4096 pixels (16 MB at 8 bits) takes any such picture
+// the size of a large screen; a larger one must bring the codes for its
+// pixels.
+inline constexpr std::uint64_t kMaxRleLeftOutPixels = std::uint64_t{4096} * 4096;
+
 // One entry of a colour table, in the file's order.
 struct Color {
     std::uint8_t blue = 0;
@@ -52,13 +65,16 @@ struct Picture {
 // Reads the headers and the colour table: of a file from its "BM" header
 // (withFileHeader), or of a packed picture from its info header. False when
 // they describe no picture this reader takes (an unknown header, depth or
-// compression, zero or missing masks, a size beyond kMaxImageBytes) or the
-// data is too short for what they describe.
+// compression, zero or missing masks, a size beyond kMaxImageBytes, an RLE
+// picture of more pixels than both kMaxRleLeftOutPixels and what its codes
+// can set) or the data is too short for what they describe. Nothing is
+// allocated for the pixels here: a refused picture costs only its headers.
 bool ReadHeaders(const std::uint8_t* data, std::size_t size, bool withFileHeader, Picture& picture);
 
 // The pixels of a picture ReadHeaders read from the same data, as bottom-up
 // rows of outStride bytes (height rows at out). RLE codes that run past a
-// row or the picture end the decoding there; pixels they leave out are 0.
+// row or the picture end the decoding there; pixels they leave out are 0
+// (the height rows of outStride bytes are cleared first).
 void DecodePixels(const std::uint8_t* data, const Picture& picture, std::uint8_t* out, int outStride);
 
 // A BMP of bottom-up rows: the file header when withFileHeader, a 40-byte

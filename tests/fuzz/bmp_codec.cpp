@@ -1,9 +1,10 @@
 // The BMP codec over fuzzed files, as a file (with its "BM" header) and as
 // a packed picture (from the info header). Checks: a picture the headers
-// accept decodes within the bytes it was given, and what it decodes to,
-// written again by the codec and read back, gives the same size, depth,
-// colour table, masks and pixels; data that is no picture is refused by the
-// return value, never by a fault.
+// accept decodes within the bytes it was given; an RLE picture they accept
+// claims no more pixels than its codes can set and the reader's bound of
+// left-out pixels; what it decodes to, written again by the codec and read
+// back, gives the same size, depth, colour table, masks and pixels; data
+// that is no picture is refused by the return value, never by a fault.
 #include <cstdint>
 #include <vector>
 
@@ -12,9 +13,9 @@
 
 namespace {
 
-// RLE pictures say their size without the bytes to back it; larger ones (the
-// same code over more rows) are read only as headers here, which keeps the
-// runs fast; the caller checks its allocation itself.
+// RLE pictures say their size without the bytes to back it, up to the
+// left-out pixels the reader allows; larger ones than this (the same code
+// over more rows) are read only as headers here, which keeps the runs fast.
 constexpr std::uint64_t kMaxDecoded = 1u << 20;
 
 std::vector<std::uint8_t> Decode(const std::uint8_t* data, const bmp::Picture& picture) {
@@ -34,6 +35,14 @@ void Check(const std::uint8_t* data, std::size_t size, bool withFileHeader) {
     FUZZ_CHECK(picture.bits > 8 || picture.colors.size() == (1u << picture.bits));
     const std::uint64_t imageBytes = std::uint64_t(picture.stride) * picture.height;
     FUZZ_CHECK(imageBytes <= bmp::kMaxImageBytes);
+    // An RLE picture's codes set at most kMaxRlePixelsPerCode pixels per two
+    // bytes; beyond those it may only leave kMaxRleLeftOutPixels out.
+    if (picture.compression == bmp::kRle8 || picture.compression == bmp::kRle4) {
+        const std::uint64_t pixels = std::uint64_t(picture.width) * picture.height;
+        FUZZ_CHECK(pixels <= picture.pixelBytes / 2 * bmp::kMaxRlePixelsPerCode + bmp::kMaxRleLeftOutPixels,
+                   "an RLE picture of %d x %d from %zu bytes of codes", picture.width, picture.height,
+                   picture.pixelBytes);
+    }
     if (imageBytes > kMaxDecoded) return;
 
     const std::vector<std::uint8_t> pixels = Decode(data, picture);

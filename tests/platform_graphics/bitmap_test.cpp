@@ -451,6 +451,65 @@ TEST(BmpFiles, BrokenFilesRaiseAndLeaveNothingHalfDone) {
     EXPECT_EQ(MessageOf<EInvalidGraphic>([&] { b.ReadData(&s); }), L"Bitmap image is not valid");
 }
 
+// Run-length codes for count rows of width pixels of colour 1: runs of up
+// to 255 pixels, each row ended by an end-of-line code.
+std::string RunLengthRows(int width, int count) {
+    std::string row;
+    for (int left = width; left > 0; left -= 255) row += {static_cast<char>(std::min(left, 255)), '\x01'};
+    row += std::string(2, '\0');
+    std::string rows;
+    for (int i = 0; i < count; ++i) rows += row;
+    return rows;
+}
+
+// An RLE picture says its size without the bytes to back it. A claim beyond
+// the pixels its codes can set (255 for each two bytes) and the 4096 x 4096
+// pixels the reader lets a picture leave out is refused as an invalid
+// bitmap, before the picture is made; within them the picture is made, the
+// pixels its codes leave out in colour 0.
+TEST(BmpFiles, RunLengthPicturesClaimNoMorePixelsThanTheirCodesCanSet) {
+    const std::string end("\x00\x01", 2);
+    const std::vector<unsigned> colors = {0x000000, 0x0000FF};
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool taken;
+        int width, height;
+        TColor bottomLeft, topRight;  // of a picture taken
+    } cases[] = {
+        {"16000 x 16000, RLE8, one end code", MakeBmp(16000, 16000, 8, BI_RLE8, colors, end), false, 0, 0,
+         clBlack, clBlack},
+        {"46000 x 46000, RLE8, one end code", MakeBmp(46000, 46000, 8, BI_RLE8, colors, end), false, 0, 0,
+         clBlack, clBlack},
+        {"4096 x 4097, RLE4, one end code", MakeBmp(4096, 4097, 4, BI_RLE4, colors, end), false, 0, 0, clBlack,
+         clBlack},
+        {"8192 x 4096, RLE8, codes for ten rows",
+         MakeBmp(8192, 4096, 8, BI_RLE8, colors, RunLengthRows(8192, 10) + end), false, 0, 0, clBlack, clBlack},
+        {"4096 x 4096, RLE4, one end code", MakeBmp(4096, 4096, 4, BI_RLE4, colors, end), true, 4096, 4096,
+         clBlack, clBlack},
+        {"8192 x 4096, RLE8, codes for every row",
+         MakeBmp(8192, 4096, 8, BI_RLE8, colors, RunLengthRows(8192, 4096) + end), true, 8192, 4096, clBlue,
+         clBlue},
+        {"8192 x 4096, RLE8, codes for the bottom 2100 rows",
+         MakeBmp(8192, 4096, 8, BI_RLE8, colors, RunLengthRows(8192, 2100) + end), true, 8192, 4096, clBlue,
+         clBlack},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TBitmap b;
+        if (!c.taken) {
+            EXPECT_EQ(MessageOf<EInvalidGraphic>([&] { LoadBytes(b, c.bytes); }), L"Bitmap image is not valid");
+            EXPECT_TRUE(b.Empty());
+            continue;
+        }
+        LoadBytes(b, c.bytes);
+        EXPECT_EQ(b.Width(), c.width);
+        EXPECT_EQ(b.Height(), c.height);
+        EXPECT_EQ(Hex(b.Canvas()->Pixels(0, c.height - 1)), Hex(c.bottomLeft));
+        EXPECT_EQ(Hex(b.Canvas()->Pixels(c.width - 1, 0)), Hex(c.topRight));
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Pictures and the registry
 // ---------------------------------------------------------------------------
