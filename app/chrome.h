@@ -54,8 +54,9 @@ public:
 
     // --- Recent files (dxBarMRUFiles): full paths, newest first ---
     virtual std::vector<std::wstring> RecentFiles() const = 0;
-    // Replaces the list as it stands (a loaded file may hold more entries
-    // than the capacity; they stay until the next addition).
+    // Replaces the list as it stands (entries beyond the capacity stay
+    // until the next addition; the start-up reads no more than the
+    // capacity).
     virtual void SetRecentFiles(const std::vector<std::wstring>& files) = 0;
     // An entry already there (case ignored) moves to the top; otherwise the
     // text goes on top and the list is trimmed to the capacity.

@@ -134,9 +134,13 @@ void TMainForm::FormCreate() {
         lines.LoadFromFile(mru);
         // An empty line (the file may be edited by hand) names no file; as
         // an entry it would be chosen as "" and take the newest real entry
-        // with it when removed.
+        // with it when removed. The list keeps the first lines up to its
+        // capacity, as an addition leaves it ("-" counts as a line): every
+        // line kept becomes an entry of the File menu, and a file of
+        // thousands of lines would make the menu take seconds to open.
+        const int capacity = chrome_->RecentFilesCapacity();
         std::vector<std::wstring> files;
-        for (int i = 0; i < lines.Count(); ++i)
+        for (int i = 0; i < lines.Count() && (capacity <= 0 || static_cast<int>(files.size()) < capacity); ++i)
             if (!lines[i].empty()) files.push_back(lines[i]);
         chrome_->SetRecentFiles(files);
     }

@@ -303,14 +303,40 @@ TEST_F(RecentFilesTest, ChoosingAnEntryOpensItsFileOrReportsItGone) {
     EXPECT_EQ(MenuEntries(), Numbered({paths[2], paths[0]}));
 }
 
-// A hand-edited file of seven lines shows all seven until the next open
-// trims the list to five.
-TEST_F(RecentFilesTest, SevenListedLinesShowUntilTheNextOpen) {
+// A file longer than the list keeps (edited by hand, or left by another
+// program): the list takes its first lines up to its capacity of five, as
+// an addition leaves it ("-" counts as a line), and the menu shows those;
+// the next open trims from there.
+TEST_F(RecentFilesTest, AListFileLongerThanTheListKeepsItsFirstFiveLines) {
     std::vector<std::wstring> paths;
-    for (int i = 1; i <= 7; ++i) paths.push_back(kFolder + std::wstring(L"listed") + std::to_wstring(i) + L".wav");
-    WriteList(paths);
+    for (int i = 1; i <= 5000; ++i) paths.push_back(kFolder + std::wstring(L"listed") + std::to_wstring(i) + L".wav");
+    const auto first = [&](std::size_t count) {
+        return std::vector<std::wstring>(paths.begin(), paths.begin() + static_cast<std::ptrdiff_t>(count));
+    };
+    const struct {
+        const char* what;
+        std::vector<std::wstring> lines;
+        std::vector<std::wstring> kept;
+    } cases[] = {
+        {"seven lines", first(7), first(5)},
+        {"5000 lines", paths, first(5)},
+        {"a separator among seven lines",
+         {paths[0], L"-", paths[1], paths[2], paths[3], paths[4], paths[5]},
+         {paths[0], L"-", paths[1], paths[2], paths[3]}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteList(c.lines);
+        MakeActive();
+        EXPECT_EQ(RecentItems(), c.kept);
+        std::vector<std::wstring> entries;
+        for (const std::wstring& line : c.kept)
+            if (line != L"-") entries.push_back(line);
+        EXPECT_EQ(MenuEntries(), Numbered(entries));
+        Free();
+    }
+    WriteList(first(7));
     MakeActive();
-    EXPECT_EQ(MenuEntries(), Numbered(paths));
     const std::wstring opened = Tone(L"opened.wav");
     ASSERT_TRUE(form->OpenAudioFile(opened));
     EXPECT_EQ(MenuEntries(), Numbered({opened, paths[0], paths[1], paths[2], paths[3]}));

@@ -99,8 +99,10 @@ TEST_F(StartupTest, TheRecentFilesFileIsReadAtStartAndWrittenAtExit) {
     for (int i = 1; i <= 7; ++i) lines.Add(L"C:\\music\\track" + std::to_wstring(i) + L".wav");
     lines.SaveToFile(UserFolder() + L"MRUList201202.dat");
     Make();
-    // All seven show until the next addition trims the list to five.
-    EXPECT_EQ(RecentItems().size(), 7u);
+    // The first five are kept, as an addition leaves the list.
+    EXPECT_EQ(RecentItems(), (std::vector<std::wstring>{L"C:\\music\\track1.wav", L"C:\\music\\track2.wav",
+                                                         L"C:\\music\\track3.wav", L"C:\\music\\track4.wav",
+                                                         L"C:\\music\\track5.wav"}));
     chrome().AddRecentFile(L"C:\\music\\new.wav");
     EXPECT_EQ(RecentItems().size(), 5u);
     form->FormClose();
