@@ -209,7 +209,7 @@ struct AudioFileDecoder::Impl {
     int sampleRate = 0;
     const HeaderlessFormat* raw = nullptr;         // the format the name's extension names
     const HeaderlessFormat* headerless = nullptr;  // raw, when the content is no known format
-    std::vector<std::uint8_t> head;                // the start of the file (ReadEnds)
+    std::vector<std::uint8_t> head;                // the file's first bytes (ReadEnds)
     std::array<std::uint8_t, 128> tail{};          // its last 128 bytes, when hasTail
     bool hasTail = false;
     // The tags of the file's header and of each stream as they were when
@@ -332,13 +332,8 @@ struct AudioFileDecoder::Impl {
         if (headerless && format->nb_streams == 1) {
             AVCodecParameters* par = format->streams[0]->codecpar;
             par->codec_id = static_cast<AVCodecID>(headerless->codec);
-            try {
-                if (par->codec_id == AV_CODEC_ID_ADPCM_G726LE &&
-                    G726HighBitsFirst(head.data(), head.size(), headerless->bitsPerSample))
-                    par->codec_id = AV_CODEC_ID_ADPCM_G726;
-            } catch (const EAudioError& e) {
-                throw CannotOpen(path, e.Message());
-            }
+            if (par->codec_id == AV_CODEC_ID_ADPCM_G726LE && G726PackedHighBitsFirst(headerless->bitsPerSample))
+                par->codec_id = AV_CODEC_ID_ADPCM_G726;
             par->bit_rate = static_cast<std::int64_t>(headerless->sampleRate) * headerless->channels *
                             headerless->bitsPerSample;
         }
@@ -395,14 +390,12 @@ struct AudioFileDecoder::Impl {
         return true;
     }
 
-    // Reads what is needed before FFmpeg reads the file: the start of a
-    // G.726 stream (as much as its packing is decided on) and the last 128
-    // bytes, where an MP3 file keeps its ID3v1 tag.
+    // Reads what is needed before FFmpeg reads the file: its first three
+    // bytes (an ID3v2 tag's mark) and the last 128, where an MP3 file keeps
+    // its ID3v1 tag.
     void ReadEnds() {
         raw = HeaderlessFormatFor(path);
-        const bool g726 = raw && raw->codec == AV_CODEC_ID_ADPCM_G726LE;
-        const std::int64_t want = g726 ? static_cast<std::int64_t>(G726PackingPrefixBytes(raw->bitsPerSample)) : 3;
-        head.resize(static_cast<std::size_t>(std::min(size, want)));
+        head.resize(static_cast<std::size_t>(std::min<std::int64_t>(size, 3)));
         bool ok = std::fread(head.data(), 1, head.size(), file) == head.size();
         if (ok && size >= static_cast<std::int64_t>(tail.size())) {
             ok = _fseeki64(file, -static_cast<std::int64_t>(tail.size()), SEEK_END) == 0 &&
@@ -410,6 +403,26 @@ struct AudioFileDecoder::Impl {
             hasTail = ok;
         }
         if (!ok || _fseeki64(file, 0, SEEK_SET) != 0) throw CannotOpen(path, L"the file cannot be read");
+    }
+
+    // Whether the file's G.726 codes are packed from the high bits first
+    // (G726HighBitsFirst): the decision reads the file from its start, as
+    // far as its leading silence and the minute after it go; then the file
+    // stands where FFmpeg left it.
+    bool G726PackedHighBitsFirst(int bitsPerCode) {
+        const std::int64_t at = _ftelli64(file);
+        if (at < 0 || _fseeki64(file, 0, SEEK_SET) != 0) throw CannotOpen(path, L"the file cannot be read");
+        bool high = false;
+        try {
+            high = G726HighBitsFirst(
+                [this](std::uint8_t* buffer, std::size_t wanted) { return std::fread(buffer, 1, wanted, file); },
+                bitsPerCode);
+        } catch (const EAudioError& e) {
+            throw CannotOpen(path, e.Message());
+        }
+        if (std::ferror(file) || _fseeki64(file, at, SEEK_SET) != 0)
+            throw CannotOpen(path, L"the file cannot be read");
+        return high;
     }
 
     void FixFormat(int frameChannels, int frameRate) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <cwctype>
+#include <memory>
 #include <new>
 #include <optional>
 
@@ -45,44 +46,79 @@ const HeaderlessFormat* HeaderlessFormatFor(const std::wstring& path) {
     return nullptr;
 }
 
+namespace {
+
+// A G.726 decoder that keeps its state from one piece of codes to the next:
+// pieces that end between codes' bytes (a multiple of bitsPerCode bytes
+// holds whole codes) decode as the whole stream does.
+class G726Decoder {
+public:
+    // Raises EAudioError when the decoder cannot be set up.
+    G726Decoder(int bitsPerCode, bool highBitsFirst) : bitsPerCode_(bitsPerCode) {
+        const AVCodec* decoder =
+            avcodec_find_decoder(highBitsFirst ? AV_CODEC_ID_ADPCM_G726 : AV_CODEC_ID_ADPCM_G726LE);
+        if (!decoder) throw EAudioError(L"the G.726 decoder is missing");
+        codec_.reset(avcodec_alloc_context3(decoder));
+        packet_.reset(av_packet_alloc());
+        frame_.reset(av_frame_alloc());
+        if (!codec_ || !packet_ || !frame_) throw std::bad_alloc();
+        codec_->sample_rate = 8000;
+        av_channel_layout_default(&codec_->ch_layout, 1);
+        codec_->bits_per_coded_sample = bitsPerCode;
+        codec_->thread_count = 1;
+        if (avcodec_open2(codec_.get(), decoder, nullptr) < 0) throw EAudioError(L"the G.726 decoder cannot be set up");
+    }
+
+    // Appends the samples (-1..1) of size bytes of codes to out.
+    void Decode(const std::uint8_t* data, std::size_t size, SampleArray& out) {
+        if (size == 0) return;
+        if (av_new_packet(packet_.get(), static_cast<int>(size)) < 0)
+            throw EAudioError(L"the G.726 decoder cannot be set up");
+        std::memcpy(packet_->data, data, size);
+        out.reserve(out.size() + size * 8 / static_cast<std::size_t>(bitsPerCode_));
+        if (avcodec_send_packet(codec_.get(), packet_.get()) >= 0) Receive(out);
+        av_packet_unref(packet_.get());
+    }
+    // Appends what the decoder still holds at the end of the stream.
+    void Finish(SampleArray& out) {
+        if (avcodec_send_packet(codec_.get(), nullptr) >= 0) Receive(out);
+    }
+
+private:
+    struct FreeCodec {
+        void operator()(AVCodecContext* p) const { avcodec_free_context(&p); }
+    };
+    struct FreePacket {
+        void operator()(AVPacket* p) const { av_packet_free(&p); }
+    };
+    struct FreeFrame {
+        void operator()(AVFrame* p) const { av_frame_free(&p); }
+    };
+
+    void Receive(SampleArray& out) {
+        while (avcodec_receive_frame(codec_.get(), frame_.get()) >= 0) {
+            if (frame_->format == AV_SAMPLE_FMT_S16) {
+                const auto* s = reinterpret_cast<const std::int16_t*>(frame_->data[0]);
+                for (int i = 0; i < frame_->nb_samples; ++i) out.push_back(s[i] / 32768.0f);
+            }
+            av_frame_unref(frame_.get());
+        }
+    }
+
+    int bitsPerCode_;
+    std::unique_ptr<AVCodecContext, FreeCodec> codec_;
+    std::unique_ptr<AVPacket, FreePacket> packet_;
+    std::unique_ptr<AVFrame, FreeFrame> frame_;
+};
+
+}  // namespace
+
 SampleArray DecodeG726(const std::uint8_t* data, std::size_t size, int bitsPerCode, bool highBitsFirst) {
     SampleArray out;
     if (size == 0) return out;
-    const AVCodec* decoder = avcodec_find_decoder(highBitsFirst ? AV_CODEC_ID_ADPCM_G726 : AV_CODEC_ID_ADPCM_G726LE);
-    if (!decoder) throw EAudioError(L"the G.726 decoder is missing");
-    AVCodecContext* codec = avcodec_alloc_context3(decoder);
-    AVPacket* packet = av_packet_alloc();
-    AVFrame* frame = av_frame_alloc();
-    struct Free {
-        AVCodecContext*& codec;
-        AVPacket*& packet;
-        AVFrame*& frame;
-        ~Free() {
-            av_frame_free(&frame);
-            av_packet_free(&packet);
-            avcodec_free_context(&codec);
-        }
-    } cleanup{codec, packet, frame};
-    if (!codec || !packet || !frame) throw std::bad_alloc();
-    codec->sample_rate = 8000;
-    av_channel_layout_default(&codec->ch_layout, 1);
-    codec->bits_per_coded_sample = bitsPerCode;
-    codec->thread_count = 1;
-    if (avcodec_open2(codec, decoder, nullptr) < 0 || av_new_packet(packet, static_cast<int>(size)) < 0)
-        throw EAudioError(L"the G.726 decoder cannot be set up");
-    std::memcpy(packet->data, data, size);
-    out.reserve(size * 8 / static_cast<std::size_t>(bitsPerCode));
-    // One packet, then the end: every frame the decoder gives is read.
-    for (AVPacket* p : {packet, static_cast<AVPacket*>(nullptr)}) {
-        if (avcodec_send_packet(codec, p) < 0) break;
-        while (avcodec_receive_frame(codec, frame) >= 0) {
-            if (frame->format == AV_SAMPLE_FMT_S16) {
-                const auto* s = reinterpret_cast<const std::int16_t*>(frame->data[0]);
-                for (int i = 0; i < frame->nb_samples; ++i) out.push_back(s[i] / 32768.0f);
-            }
-            av_frame_unref(frame);
-        }
-    }
+    G726Decoder decoder(bitsPerCode, highBitsFirst);
+    decoder.Decode(data, size, out);
+    decoder.Finish(out);
     return out;
 }
 
@@ -256,11 +292,43 @@ std::size_t G726PackingPrefixBytes(int bitsPerCode) {
     return std::size_t{8000} * kG726PackingPrefixSeconds * static_cast<std::size_t>(std::max(bitsPerCode, 0)) / 8u;
 }
 
-bool G726HighBitsFirst(const std::uint8_t* data, std::size_t size, int bitsPerCode) {
-    const std::size_t head = std::min(size, G726PackingPrefixBytes(bitsPerCode));
-    const SampleArray low = DecodeG726(data, head, bitsPerCode, false);
-    const SampleArray high = DecodeG726(data, head, bitsPerCode, true);
-    const std::size_t length = std::min(low.size(), high.size());
+bool G726HighBitsFirst(const G726ByteSource& read, int bitsPerCode) {
+    G726Decoder lowDecoder(bitsPerCode, false), highDecoder(bitsPerCode, true);
+    // The stream is read a second of codes at a time (whole codes: 1000
+    // bytes per code bit).
+    std::vector<std::uint8_t> piece(std::size_t{1000} * static_cast<std::size_t>(std::max(bitsPerCode, 1)));
+    auto readPiece = [&] {
+        std::size_t filled = 0;
+        while (filled < piece.size()) {
+            const std::size_t n = read(piece.data() + filled, piece.size() - filled);
+            if (n == 0) break;
+            filled += n;
+        }
+        return filled;
+    };
+    // The two readings from the first frame of sound on, at most the
+    // stream's first minute of sound; until that frame, only the part of a
+    // frame the last piece left. The frames of silence before it are read
+    // and let go, however many there are.
+    const std::size_t prefixSamples = std::size_t{8000} * kG726PackingPrefixSeconds;
+    SampleArray low, high;
+    bool sound = false;
+    while (!sound || low.size() < prefixSamples) {
+        const std::size_t n = readPiece();
+        if (n == 0) break;
+        lowDecoder.Decode(piece.data(), n, low);
+        highDecoder.Decode(piece.data(), n, high);
+        if (sound) continue;
+        const std::size_t length = std::min(low.size(), high.size());
+        std::size_t at = 0;
+        while (at + kFrame <= length && SilentFrame(low, at, bitsPerCode) && SilentFrame(high, at, bitsPerCode))
+            at += kFrame;
+        // Whole frames go: a code keeps its place within its byte.
+        low.erase(low.begin(), low.begin() + static_cast<std::ptrdiff_t>(at));
+        high.erase(high.begin(), high.begin() + static_cast<std::ptrdiff_t>(at));
+        sound = at + kFrame <= length;
+    }
+    const std::size_t length = std::min({low.size(), high.size(), prefixSamples});
     // Frames of sound, kDecisionFrames at a time; silence in both readings
     // is passed over.
     std::vector<std::size_t> frames;
@@ -275,4 +343,16 @@ bool G726HighBitsFirst(const std::uint8_t* data, std::size_t size, int bitsPerCo
     if (!frames.empty())
         if (const std::optional<bool> told = JudgeReadings(low, high, frames, bitsPerCode)) return *told;
     return false;
+}
+
+bool G726HighBitsFirst(const std::uint8_t* data, std::size_t size, int bitsPerCode) {
+    std::size_t at = 0;
+    return G726HighBitsFirst(
+        [&](std::uint8_t* buffer, std::size_t wanted) {
+            const std::size_t n = std::min(wanted, size - at);
+            if (n > 0) std::memcpy(buffer, data + at, n);
+            at += n;
+            return n;
+        },
+        bitsPerCode);
 }

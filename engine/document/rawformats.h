@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,19 +45,30 @@ SampleArray DecodeG726(const std::uint8_t* data, std::size_t size, int bitsPerCo
 // The seconds of sound (silence in both packings left aside) that decide a
 // G.726 stream's packing.
 constexpr int kG726PackingSeconds = 8;
-// The most of a G.726 stream the decision reads: its first minute, however
-// long the stream and however much of it is silence.
+// The most of a G.726 stream the decision weighs: the first minute from its
+// first sound on, however long the stream and however much of that minute
+// is silence. The silence before the first sound is read, whatever its
+// length, as far as the stream goes.
 constexpr int kG726PackingPrefixSeconds = 60;
 
 // The bytes of kG726PackingPrefixSeconds of codes of bitsPerCode bits
 // (240000 at 32 kbit/s).
 std::size_t G726PackingPrefixBytes(int bitsPerCode);
 
-// Whether G.726 codes are packed from the high bits first, judged from at
-// most the first G726PackingPrefixBytes of the stream (all of a shorter one)
-// decoded both ways. Frames silent in both decodings are passed over; the
-// rest are weighed kG726PackingSeconds at a time, the first such seconds
-// first, and the first that tell the packing decide:
+// Where the packing decision reads a stream from: fills at most size bytes
+// at buffer with the stream's next bytes and returns how many it filled; 0
+// at the end of the stream.
+using G726ByteSource = std::function<std::size_t(std::uint8_t* buffer, std::size_t size)>;
+
+// Whether G.726 codes are packed from the high bits first, judged from the
+// stream decoded both ways: the frames at its start that are silent in both
+// decodings are read and passed over, whatever their number; from the
+// first frame that is not, kG726PackingPrefixSeconds of the stream (all of
+// a shorter rest) are weighed; the stream is read a second of codes at a
+// time, and no further than the second that ends them. In those, frames
+// silent in both decodings are passed over too; the rest are weighed
+// kG726PackingSeconds at a time, the first such seconds first, and the
+// first that tell the packing decide:
 // - a decoding louder than the other by more than a margin is not audio
 //   (codes of 3 and 5 bits read the wrong way decode to loud noise, however
 //   quiet the audio), and the quieter one wins;
@@ -70,5 +82,8 @@ std::size_t G726PackingPrefixBytes(int bitsPerCode);
 //   packing with the better score wins.
 // Seconds where neither decoding is predictable (noise) or both score the
 // same tell nothing. Where nothing tells, as in a stream that is all
-// silence, the low bits come first.
+// silence, the low bits come first. Raises EAudioError when the decoder
+// cannot be set up; what read raises goes through.
+bool G726HighBitsFirst(const G726ByteSource& read, int bitsPerCode);
+// The same decision over the size bytes at data.
 bool G726HighBitsFirst(const std::uint8_t* data, std::size_t size, int bitsPerCode);

@@ -506,7 +506,7 @@ struct QuietSignal {
 };
 
 // Quiet speech and hiss, and speech that starts late: after digital silence
-// or after hiss.
+// (of more than the minute the decision weighs, too) or after hiss.
 std::vector<QuietSignal> QuietAndLateSignals() {
     constexpr std::int64_t kRate = 8000;
     const SampleArray sentence = SpokenSentence();
@@ -515,7 +515,7 @@ std::vector<QuietSignal> QuietAndLateSignals() {
         out.push_back({"speech at " + std::to_string(level) + " dBFS", AtLevel(sentence, level), false});
         out.push_back({"noise at " + std::to_string(level) + " dBFS", AtLevel(testaudio::Noise(1, 5 * kRate, 17), level), true});
     }
-    for (int seconds : {0, 5, 9, 20})
+    for (int seconds : {0, 5, 9, 20, 70})
         out.push_back({std::to_string(seconds) + " s of silence, then speech",
                        Joined(SampleArray(static_cast<std::size_t>(seconds * kRate), 0.0f), sentence), false});
     out.push_back({"9 s of hiss at -60 dBFS, then speech", Joined(AtLevel(testaudio::Noise(1, 9 * kRate, 23), -60), sentence),
@@ -560,8 +560,8 @@ TEST(HeaderlessFormats, G726QuietAndLateStartingFilesOpenInTheirPacking) {
     }
 }
 
-// The decision reads at most the first G726PackingPrefixBytes of a stream,
-// however long it is and however much of it is silence; where nothing in
+// The decision passes over the digital silence a stream starts with, however
+// long, and then reads at most G726PackingPrefixBytes of it; where nothing in
 // them tells the packing (silence, the same codes throughout, random bytes),
 // the low bits come first, and such a file opens as its codes decode that
 // way.
@@ -572,13 +572,25 @@ TEST(HeaderlessFormats, G726PackingReadsABoundedStart) {
         SCOPED_TRACE(std::to_string(bits * 8) + " kbit/s");
         const std::size_t prefix = G726PackingPrefixBytes(bits);
         ASSERT_EQ(prefix, static_cast<std::size_t>(kRate * kG726PackingPrefixSeconds * bits / 8));
-        // Sound that starts within the first minute decides; sound after it
-        // is never read.
-        for (int seconds : {kG726PackingPrefixSeconds - 2, kG726PackingPrefixSeconds + 1}) {
+        // Sound after silence of any length decides.
+        for (int seconds : {kG726PackingPrefixSeconds - 2, kG726PackingPrefixSeconds + 1, 3 * kG726PackingPrefixSeconds}) {
             const auto codes = testformats::EncodeG726(
                 Joined(SampleArray(static_cast<std::size_t>(seconds * kRate), 0.0f), sentence), bits, true);
-            EXPECT_EQ(G726HighBitsFirst(codes.data(), codes.size(), bits), seconds < kG726PackingPrefixSeconds)
-                << seconds << " s of silence first";
+            EXPECT_TRUE(G726HighBitsFirst(codes.data(), codes.size(), bits)) << seconds << " s of silence first";
+        }
+        // Sound after a minute of codes that tell nothing (random bytes,
+        // after a little silence) is never read.
+        {
+            std::vector<std::uint8_t> codes =
+                testformats::EncodeG726(SampleArray(static_cast<std::size_t>(2 * kRate), 0.0f), bits, true);
+            std::uint32_t state = 777;
+            for (std::size_t i = 0; i < prefix + static_cast<std::size_t>(bits) * 1000; ++i) {
+                state = state * 1664525u + 1013904223u;
+                codes.push_back(static_cast<std::uint8_t>(state >> 24));
+            }
+            const auto speech = testformats::EncodeG726(sentence, bits, true);
+            codes.insert(codes.end(), speech.begin(), speech.end());
+            EXPECT_FALSE(G726HighBitsFirst(codes.data(), codes.size(), bits)) << "speech after a minute of random codes";
         }
         // Streams of two minutes in which nothing tells.
         const std::size_t length = prefix * 2;
