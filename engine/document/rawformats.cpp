@@ -306,10 +306,10 @@ bool G726HighBitsFirst(const G726ByteSource& read, int bitsPerCode) {
         }
         return filled;
     };
-    // The two readings from the first frame of sound on, at most the
-    // stream's first minute of sound; until that frame, only the part of a
-    // frame the last piece left. The frames of silence before it are read
-    // and let go, however many there are.
+    // The two readings from the first frame of sound on (the minute from
+    // there is weighed); until that frame, only the part of a frame the
+    // last piece left. The frames of silence before it are read and let go,
+    // however many there are.
     const std::size_t prefixSamples = std::size_t{8000} * kG726PackingPrefixSeconds;
     SampleArray low, high;
     bool sound = false;
