@@ -279,30 +279,32 @@ TEST(FloatingCaption, TheBaseCaptionButtonFaceFollowsTheState) {
 }
 
 // The mark of a floating caption whose popup is open stays open towards the
-// popup: the mark is filled with the popup's colour and no frame line parts
-// the two, in the flat and Office11 styles.
+// popup: the mark is filled with the popup's colour (the painter's bar
+// brush, which the popup is filled with) and no frame line parts the two,
+// in the flat and Office11 styles.
 TEST(FloatingCaption, AnOpenMarkIsJoinedToItsPopupWithoutALine) {
-    const struct {
-        TdxBarManagerStyle style;
-        COLORREF joint;
-    } cases[] = {
-        {bmsFlat, RGB(247, 247, 247)},
-        {bmsOffice11, RGB(245, 245, 245)},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.style);
-        CaptionFixture f(true, true, c.style);
+    for (const TdxBarManagerStyle style : {bmsFlat, bmsOffice11}) {
+        SCOPED_TRACE(style);
+        CaptionFixture f(true, true, style);
         ASSERT_NE(f.window, nullptr);
+        auto* painter = dynamic_cast<TdxBarFlatPainter*>(f.window->GetPainter());
+        ASSERT_NE(painter, nullptr);
+        const COLORREF joint = BrushColor(painter->GetManagerBarBrush(f.manager));
+        // The frame of a dropped-down button, drawn alone: its line must not
+        // be the joint's colour, or a line left there would not show.
+        Paper frame(f.window);
+        painter->FrameDroppedDownRect(f.window, frame.DC(), TRect{0, 0, 10, 10});
+        ASSERT_FALSE(Is(frame.At(0, 5), joint)) << "the frame would not show";
         f.window->SetMarkState(2);
         ASSERT_TRUE(toolbar_fixture::PumpApplicationUntil([&] {
             return f.window->QuickPopup() && IsWindowVisible(f.window->QuickPopup()->Handle());
         })) << "the mark's popup did not open";
         const TRect mark = f.window->GetMarkRectInWindow();
         Paper dib(f.window);
-        f.window->GetPainter()->BarDrawCaptionDropDown(f.window, dib.DC(), mark);
+        painter->BarDrawCaptionDropDown(f.window, dib.DC(), mark);
         for (const POINT p : {POINT{mark.left + 1, mark.bottom - 1}, POINT{mark.left, mark.top + 1},
                               POINT{mark.right - 1, mark.bottom - 1}}) {
-            EXPECT_TRUE(Is(dib.At(p.x, p.y), c.joint)) << "at (" << p.x << ", " << p.y << ")";
+            EXPECT_TRUE(Is(dib.At(p.x, p.y), joint)) << "at (" << p.x << ", " << p.y << ")";
         }
         f.window->SetMarkState(0);
     }
