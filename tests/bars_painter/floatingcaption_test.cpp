@@ -12,13 +12,16 @@
 #include "../support/barsenvironment.h"
 #include "../support/dibprobe.h"
 
+#include "platform/graphics/systemfacts.h"
 #include "ui/bars/manager/dxBarButtons.h"
 #include "ui/bars/manager/dxBarItemLinks.h"
 #include "ui/bars/manager/dxBarManager.h"
 #include "ui/bars/manager/dxBars.h"
 #include "ui/bars/manager/dxBarPainter.h"
 #include "ui/bars/painters/dxBarFlatPainter.h"
+#include "ui/bars/painters/dxBarOffice11Painter.h"
 #include "ui/bars/painters/dxBarStandardPainter.h"
+#include "ui/bars/painters/dxBarXPPainter.h"
 #include "ui/bars/manager/dxBarQuickCustomization.h"
 #include "ui/bars/manager/dxBarToolbarControl.h"
 
@@ -214,13 +217,19 @@ TEST(FloatingCaption, TheEnhancedCaptionStartsItsTextAfterTheDropDownAndDrawsThe
 // coordinates and the mark's own rectangle in client coordinates, so the
 // text ends at the mark's left edge in the window, not short of it by the
 // client area's offset; the flat and Office11 captions, opaque, show their
-// caption colour right up to the mark.
+// caption colour right up to the mark. The XP style needs visual styles
+// (without them it is the enhanced painter): its row sets them on.
 TEST(FloatingCaption, TheFlatLikeCaptionsEndTheirTextAtTheMarkInWindowCoordinates) {
     for (const TdxBarManagerStyle style : {bmsFlat, bmsOffice11, bmsXP}) {
         SCOPED_TRACE(style);
+        TSystemFactsScope facts;
+        if (style == bmsXP) facts.SetThemesEnabled(true);
         CaptionFixture f(true, true, style);
         ASSERT_NE(f.window, nullptr);
         TdxBarPainter* painter = f.window->GetPainter();
+        ASSERT_EQ(painter->ClassType(), style == bmsXP     ? TdxBarXPPainter::StaticClass()
+                                        : style == bmsFlat ? TdxBarFlatPainter::StaticClass()
+                                                           : TdxBarOffice11Painter::StaticClass());
         ASSERT_TRUE(f.window->HasCaptionMark());
         ASSERT_GT(f.window->GetClientOffsetInWindow().x, 0) << "the client area must be offset here";
         const TRect caption = f.Caption(*painter);
