@@ -194,7 +194,8 @@ function(ae_layer_libraries folder out)
   set(${out} ${libraries} PARENT_SCOPE)
 endfunction()
 
-# ae_test(name SOURCES a.cpp ... [DEPENDS lib ...] [PEERS echo udp ...] [CD_PREFIX])
+# ae_test(name SOURCES a.cpp ... [DEPENDS lib ...] [PEERS echo udp ...] [CD_PREFIX]
+#         [CLASSIC_LOOK])
 # One test program of GoogleTest cases, run under Wine by ctest, in a display,
 # sound server and prefix that no other program uses while it runs
 # (scripts/session --envs, scripts/wine-exec): programs that move the
@@ -203,10 +204,13 @@ endfunction()
 # talks to: ctest then runs it through tests/peers/run_with_peers.py, which
 # starts them, passes their ports in the environment and stops them after.
 # CD_PREFIX runs it in the Wine prefix with the fixture CD drives
-# (scripts/session). Every test program carries the manifest for common
-# controls 6.
+# (scripts/session). CLASSIC_LOOK runs the program a second time, as the
+# test name_classic, with visual styles off (AE_VISUAL_STYLES=0: in the
+# classic prefix of scripts/session, one such run at a time); its cases
+# read the look they run in from the system. Every test program carries
+# the manifest for common controls 6.
 function(ae_test name)
-  cmake_parse_arguments(A "CD_PREFIX" "" "SOURCES;DEPENDS;PEERS" ${ARGN})
+  cmake_parse_arguments(A "CD_PREFIX;CLASSIC_LOOK" "" "SOURCES;DEPENDS;PEERS" ${ARGN})
   add_executable(${name} ${A_SOURCES} ${CMAKE_SOURCE_DIR}/tests/common/test.rc)
   # A test's own resource script usually includes scripts of assets/; the
   # depfile names the scripts it includes, and ae_finish_resources gives it
@@ -252,6 +256,29 @@ function(ae_test name)
       set_tests_properties(${name} PROPERTIES COST ${CMAKE_MATCH_1})
     endif()
   endforeach()
+  if(A_CLASSIC_LOOK)
+    if(A_PEERS)
+      message(FATAL_ERROR "ae_test(${name}): CLASSIC_LOOK is for programs without peers")
+    endif()
+    add_test(NAME ${name}_classic COMMAND ${name}
+             WORKING_DIRECTORY ${AE_BIN_DIR})
+    # The classic runs take turns in the session's one classic environment:
+    # ctest keeps them from waiting there on a slot of their own.
+    set_tests_properties(${name}_classic PROPERTIES
+      TIMEOUT 600
+      ENVIRONMENT "AE_VISUAL_STYLES=0"
+      RESOURCE_LOCK ae_classic_environment)
+    # Its own cost when recorded, else the program's.
+    get_test_property(${name} COST cost)
+    foreach(entry ${costs})
+      if(entry MATCHES "^${name}_classic ([0-9]+)$")
+        set(cost ${CMAKE_MATCH_1})
+      endif()
+    endforeach()
+    if(cost)
+      set_tests_properties(${name}_classic PROPERTIES COST ${cost})
+    endif()
+  endif()
   if(A_CD_PREFIX)
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "AE_CD_PREFIX=1")
   endif()

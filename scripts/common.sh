@@ -25,6 +25,20 @@ export WINEPREFIX=${WINEPREFIX:-$AE_ROOT/build/wineprefix}
 # folders the 64-bit build makes in AE_CD_DRIVES).
 export AE_CD_WINEPREFIX=${AE_CD_WINEPREFIX:-$WINEPREFIX-cd}
 export AE_CD_DRIVES=${AE_CD_DRIVES:-$AE_ROOT/build/x64/cdroms}
+# The classic look: AE_VISUAL_STYLES=0 runs the programs of a session
+# (scripts/session, make run, a test run) with visual styles off, as on a
+# Windows desktop with the classic or a high-contrast scheme; 1 (the
+# default) with Wine's Light theme on, as the prefix is made. With 0 the
+# programs run in the classic prefix, a copy of the main one with the theme
+# switched off (scripts/session makes it). A test entry that carries
+# AE_VISUAL_STYLES=0 in its environment runs in that prefix whatever the
+# session's look (scripts/wine-exec).
+export AE_VISUAL_STYLES=${AE_VISUAL_STYLES:-1}
+case $AE_VISUAL_STYLES in
+    0 | 1) ;;
+    *) printf 'error: AE_VISUAL_STYLES is 0 (visual styles off) or 1 (on), not "%s"\n' "$AE_VISUAL_STYLES" >&2; exit 1 ;;
+esac
+export AE_CLASSIC_WINEPREFIX=${AE_CLASSIC_WINEPREFIX:-$WINEPREFIX-classic}
 export WINEARCH=win64
 
 # use_huge_pages: the build processes this script starts (compilers, linkers,

@@ -11,6 +11,7 @@
 #include "../support/barsenvironment.h"
 #include "../support/dibprobe.h"
 #include "../support/handlescheck.h"
+#include "../support/runlook.h"
 #include "../support/themerecorder.h"
 
 #include "platform/graphics/systemfacts.h"
@@ -137,24 +138,29 @@ struct OneControlFixture : ClassicFixture {
     TdxBarItemControl* control;
 };
 
-// A manager whose visual styles are forced off, for the unthemed path.
+// Whether this run has visual styles (the program runs once with them and
+// once in the classic look); a case that sets the fact itself reads it
+// before.
 bool ThemesHere() { return AreThemesUsable(); }
 
 }  // namespace
+
+TEST(ClassicPainters, TheRunHasTheLookItWasStartedIn) { testsupport::ExpectTheLookThisRunWasStartedIn(); }
 
 // ---------------------------------------------------------------------------
 // Choice and measures
 // ---------------------------------------------------------------------------
 
+// In the classic look the XP style is the enhanced painter from the start.
 TEST(ClassicPainters, TheManagerMakesTheStandardEnhancedOrXPPainterAndXPFallsBackWithoutVisualStyles) {
-    if (!ThemesHere()) GTEST_SKIP() << "no visual styles here";
+    const bool themes = ThemesHere();
     ClassicFixture f(bmsStandard);
     EXPECT_EQ(f.Painter()->ClassType(), TdxBarStandardPainter::StaticClass());
     f.manager->SetStyle(bmsEnhanced);
     EXPECT_EQ(f.Painter()->ClassType(), TdxBarEnhancedPainter::StaticClass());
     f.manager->SetStyle(bmsXP);
-    EXPECT_EQ(f.Painter()->ClassType(), TdxBarXPPainter::StaticClass());
-    EXPECT_TRUE(f.Painter()->SupportsFading());
+    EXPECT_EQ(f.Painter()->ClassType(), themes ? TdxBarXPPainter::StaticClass() : TdxBarEnhancedPainter::StaticClass());
+    EXPECT_EQ(f.Painter()->SupportsFading(), themes);
     {
         TSystemFactsScope facts;
         facts.SetThemesEnabled(false);
@@ -213,7 +219,7 @@ TEST(ClassicPainters, MeasuresAndAnswersReadThroughTheirOperations) {
 // The measured theme values, checked through what they drive against the
 // sizes the test measures itself.
 TEST(ClassicPainters, TheXPPainterMeasuresTheThemeOnceAndDrivesItsSizesWithIt) {
-    if (!ThemesHere()) GTEST_SKIP() << "no visual styles here";
+    AE_NEEDS_VISUAL_STYLES();
     TdxBarXPPainter xp;
     const SIZE grip = TrueSize(L"Rebar", RP_GRIPPER, 1);
     const SIZE close = TrueSize(L"Window", WP_SMALLCLOSEBUTTON, 1);
@@ -244,11 +250,12 @@ TEST(ClassicPainters, TheXPPainterMeasuresTheThemeOnceAndDrivesItsSizesWithIt) {
                                       std::to_string(m.EditBorderOffsets.bottom));
 }
 
+// In the classic look the XP style's enhanced painter has none either.
 TEST(ClassicPainters, ADockSiteHasACustomBackgroundWithTheXPPainterOnly) {
-    if (!ThemesHere()) GTEST_SKIP() << "no visual styles here";
+    const bool themes = ThemesHere();
     ClassicFixture f(bmsXP);
     TdxDockControl* top = f.manager->Bars()->GetDockControl(dsTop);
-    EXPECT_TRUE(top->HasCustomBackground());
+    EXPECT_EQ(top->HasCustomBackground(), themes);
     f.manager->SetStyle(bmsStandard);
     EXPECT_FALSE(top->HasCustomBackground());
 }
@@ -491,7 +498,7 @@ TEST(ClassicPainters, TheXPFloatingFrameIsTheFlatBorderThenHighlightThenBrush) {
 // The XP dock site: rows edged by the rules of the leading bar and of the
 // site's side, in the site's cache.
 TEST(ClassicPainters, XPDockRowsGetHighlightAndShadowLinesByTheirPlaceAndLeadingBar) {
-    if (!ThemesHere()) GTEST_SKIP() << "no visual styles here";
+    AE_NEEDS_VISUAL_STYLES();
     const COLORREF light = Sys(COLOR_BTNHIGHLIGHT), dark = Sys(COLOR_BTNSHADOW);
     const struct {
         TdxBarDockingStyle style;
@@ -621,7 +628,7 @@ TEST(ClassicPainters, TheEmbossedCheckMarkSwapsBlackAndWhiteOnABlackButtonFace) 
 // ---------------------------------------------------------------------------
 
 TEST(ClassicPainters, TheMainMenuBarsSelectedSubItemIsFilledWithThePlainHighlight) {
-    if (!ThemesHere()) GTEST_SKIP() << "no visual styles here";
+    AE_NEEDS_VISUAL_STYLES();
     OneControlFixture<TMenuBarButton> f(bmsXP, L"File");
     TdxBarXPPainter xp;
     const TRect r{0, 0, 40, 22};
@@ -649,7 +656,7 @@ TEST(ClassicPainters, TheMainMenuBarsSelectedSubItemIsFilledWithThePlainHighligh
 }
 
 TEST(ClassicPainters, ADateNavigatorButtonIsDrawnHotEvenWhenTheMouseIsElsewhere) {
-    if (!ThemesHere()) GTEST_SKIP() << "no visual styles here";
+    AE_NEEDS_VISUAL_STYLES();
     TdxBarXPPainter xp;
     TDib dib(80, 24);
     for (const bool pressed : {false, true}) {
@@ -664,7 +671,7 @@ TEST(ClassicPainters, ADateNavigatorButtonIsDrawnHotEvenWhenTheMouseIsElsewhere)
 // In a menu an edit gets the themed frame, unless its hook flag is set:
 // then it stands on the plain background like an edit on a toolbar.
 TEST(ClassicPainters, WithTheHookFlagSetAnEditInAMenuGetsThePlainBackgroundFrame) {
-    if (!ThemesHere()) GTEST_SKIP() << "no visual styles here";
+    AE_NEEDS_VISUAL_STYLES();
     OneControlFixture<TEditLikeItem> f(bmsXP, L"Find", true);
     TdxBarXPPainter xp;
     const struct {
@@ -745,7 +752,7 @@ TEST(ClassicPainters, TheStandardComboArrowIsPushedWhileTheDropDownIsOpen) {
 // copied from there; the size grip is the Status gripper, at its measured
 // size.
 TEST(ClassicPainters, TheXPPainterDrawsStatusBackgroundsAndSizeGripsWithTheStatusClass) {
-    if (!ThemesHere()) GTEST_SKIP() << "no visual styles here";
+    AE_NEEDS_VISUAL_STYLES();
     ClassicFixture f(bmsXP);
     TdxBarPainter* xp = f.Painter();
     ASSERT_EQ(xp->ClassType(), TdxBarXPPainter::StaticClass());
@@ -802,7 +809,7 @@ TEST(ClassicPainters, TheXPPainterDrawsStatusBackgroundsAndSizeGripsWithTheStatu
 // The split button's arrow part and the combo's button as themed parts,
 // their states as a table of the draw parameters.
 TEST(ClassicPainters, XPArrowPartsAndComboButtonsTakeTheirThemedStatesFromTheDrawParameters) {
-    if (!ThemesHere()) GTEST_SKIP() << "no visual styles here";
+    AE_NEEDS_VISUAL_STYLES();
     OneControlFixture<TMenuBarButton> f(bmsXP, L"Open");
     TdxBarXPPainter xp;
     const struct {
@@ -855,10 +862,11 @@ TEST(ClassicPainters, XPArrowPartsAndComboButtonsTakeTheirThemedStatesFromTheDra
 // ---------------------------------------------------------------------------
 
 // Entering a toolbar button fades it in and leaving fades it out, with
-// opaque images, on the XP painter; the Office11 painter fades nothing.
+// opaque images, on the XP painter; the Office11 painter fades nothing, nor
+// does the XP style in the classic look (the enhanced painter).
 TEST(ClassicPainters, TheXPPainterFadesButtonsInAndOutWithOpaqueImagesAndTheOffice11PainterDoesNot) {
-    if (!ThemesHere()) GTEST_SKIP() << "no visual styles here";
     if (!GdiPlusAvailable()) GTEST_SKIP() << "GDI+ is not available";
+    const bool themes = ThemesHere();
     // The fader runs only with the menu animation on and more than 8 bits
     // per pixel; the test prefix has the animation off.
     TSystemFactsScope facts;
@@ -883,7 +891,7 @@ TEST(ClassicPainters, TheXPPainterFadesButtonsInAndOutWithOpaqueImagesAndTheOffi
         control->SetHotPartIndex(-1);
         PaintInto(control, dib, r, dxBarPaintTypeToolbar);
         TdxFadingElement* out = dxFader()->FindElement(control);
-        if (style == bmsOffice11) {
+        if (style == bmsOffice11 || !themes) {
             EXPECT_EQ(in, nullptr);
             EXPECT_EQ(out, nullptr);
         } else {
@@ -904,7 +912,7 @@ TEST(ClassicPainters, TheXPPainterFadesButtonsInAndOutWithOpaqueImagesAndTheOffi
 // The fade images of a button: its glyph frame in the draw parameters'
 // state, as a ToolBar button part.
 TEST(ClassicPainters, TheButtonStateOfAFadeIsTheThemedButtonInTheControlsState) {
-    if (!ThemesHere()) GTEST_SKIP() << "no visual styles here";
+    AE_NEEDS_VISUAL_STYLES();
     OneControlFixture<TMenuBarButton> f(bmsXP, L"Open");
     TdxBarXPPainter xp;
     const struct {
@@ -936,7 +944,7 @@ TEST(ClassicPainters, TheButtonStateOfAFadeIsTheThemedButtonInTheControlsState) 
 // The mark of the fades: a ToolBar button in the mark's state plus one over
 // the bar's background; a bar without border keeps two pixels free across.
 TEST(ClassicPainters, TheXPMarkIsAThemedButtonInsetAcrossABorderlessBar) {
-    if (!ThemesHere()) GTEST_SKIP() << "no visual styles here";
+    AE_NEEDS_VISUAL_STYLES();
     ClassicFixture f(bmsXP);
     TdxBarControl* bordered = f.DockedBar(dsTop, 0);
     TdxBarControl* borderless = f.DockedBar(dsTop, 1, bbsNone);

@@ -12,13 +12,16 @@
 #include "../support/barsenvironment.h"
 #include "../support/dibprobe.h"
 
+#include "platform/graphics/systemfacts.h"
 #include "ui/bars/manager/dxBarButtons.h"
 #include "ui/bars/manager/dxBarItemLinks.h"
 #include "ui/bars/manager/dxBarManager.h"
 #include "ui/bars/manager/dxBars.h"
 #include "ui/bars/manager/dxBarPainter.h"
 #include "ui/bars/painters/dxBarFlatPainter.h"
+#include "ui/bars/painters/dxBarOffice11Painter.h"
 #include "ui/bars/painters/dxBarStandardPainter.h"
+#include "ui/bars/painters/dxBarXPPainter.h"
 #include "ui/bars/manager/dxBarQuickCustomization.h"
 #include "ui/bars/manager/dxBarToolbarControl.h"
 
@@ -214,13 +217,19 @@ TEST(FloatingCaption, TheEnhancedCaptionStartsItsTextAfterTheDropDownAndDrawsThe
 // coordinates and the mark's own rectangle in client coordinates, so the
 // text ends at the mark's left edge in the window, not short of it by the
 // client area's offset; the flat and Office11 captions, opaque, show their
-// caption colour right up to the mark.
+// caption colour right up to the mark. The XP style needs visual styles
+// (without them it is the enhanced painter): its row sets them on.
 TEST(FloatingCaption, TheFlatLikeCaptionsEndTheirTextAtTheMarkInWindowCoordinates) {
     for (const TdxBarManagerStyle style : {bmsFlat, bmsOffice11, bmsXP}) {
         SCOPED_TRACE(style);
+        TSystemFactsScope facts;
+        if (style == bmsXP) facts.SetThemesEnabled(true);
         CaptionFixture f(true, true, style);
         ASSERT_NE(f.window, nullptr);
         TdxBarPainter* painter = f.window->GetPainter();
+        ASSERT_EQ(painter->ClassType(), style == bmsXP     ? TdxBarXPPainter::StaticClass()
+                                        : style == bmsFlat ? TdxBarFlatPainter::StaticClass()
+                                                           : TdxBarOffice11Painter::StaticClass());
         ASSERT_TRUE(f.window->HasCaptionMark());
         ASSERT_GT(f.window->GetClientOffsetInWindow().x, 0) << "the client area must be offset here";
         const TRect caption = f.Caption(*painter);
@@ -279,30 +288,32 @@ TEST(FloatingCaption, TheBaseCaptionButtonFaceFollowsTheState) {
 }
 
 // The mark of a floating caption whose popup is open stays open towards the
-// popup: the mark is filled with the popup's colour and no frame line parts
-// the two, in the flat and Office11 styles.
+// popup: the mark is filled with the popup's colour (the painter's bar
+// brush, which the popup is filled with) and no frame line parts the two,
+// in the flat and Office11 styles.
 TEST(FloatingCaption, AnOpenMarkIsJoinedToItsPopupWithoutALine) {
-    const struct {
-        TdxBarManagerStyle style;
-        COLORREF joint;
-    } cases[] = {
-        {bmsFlat, RGB(247, 247, 247)},
-        {bmsOffice11, RGB(245, 245, 245)},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.style);
-        CaptionFixture f(true, true, c.style);
+    for (const TdxBarManagerStyle style : {bmsFlat, bmsOffice11}) {
+        SCOPED_TRACE(style);
+        CaptionFixture f(true, true, style);
         ASSERT_NE(f.window, nullptr);
+        auto* painter = dynamic_cast<TdxBarFlatPainter*>(f.window->GetPainter());
+        ASSERT_NE(painter, nullptr);
+        const COLORREF joint = BrushColor(painter->GetManagerBarBrush(f.manager));
+        // The frame of a dropped-down button, drawn alone: its line must not
+        // be the joint's colour, or a line left there would not show.
+        Paper frame(f.window);
+        painter->FrameDroppedDownRect(f.window, frame.DC(), TRect{0, 0, 10, 10});
+        ASSERT_FALSE(Is(frame.At(0, 5), joint)) << "the frame would not show";
         f.window->SetMarkState(2);
         ASSERT_TRUE(toolbar_fixture::PumpApplicationUntil([&] {
             return f.window->QuickPopup() && IsWindowVisible(f.window->QuickPopup()->Handle());
         })) << "the mark's popup did not open";
         const TRect mark = f.window->GetMarkRectInWindow();
         Paper dib(f.window);
-        f.window->GetPainter()->BarDrawCaptionDropDown(f.window, dib.DC(), mark);
+        painter->BarDrawCaptionDropDown(f.window, dib.DC(), mark);
         for (const POINT p : {POINT{mark.left + 1, mark.bottom - 1}, POINT{mark.left, mark.top + 1},
                               POINT{mark.right - 1, mark.bottom - 1}}) {
-            EXPECT_TRUE(Is(dib.At(p.x, p.y), c.joint)) << "at (" << p.x << ", " << p.y << ")";
+            EXPECT_TRUE(Is(dib.At(p.x, p.y), joint)) << "at (" << p.x << ", " << p.y << ")";
         }
         f.window->SetMarkState(0);
     }

@@ -5,6 +5,7 @@
 
 #include "../support/barsenvironment.h"
 #include "../support/dibprobe.h"
+#include "../support/runlook.h"
 
 #include "platform/controls/forms.h"
 #include "platform/graphics/gdiholders.h"
@@ -20,6 +21,8 @@
 static const bool barsStarted = testsupport::AddBarsEnvironment();
 
 namespace bars_painter_test {
+
+TEST(BarPainterRun, TheRunHasTheLookItWasStartedIn) { testsupport::ExpectTheLookThisRunWasStartedIn(); }
 
 // A canvas over a DIB whose font gives "0" a chosen height.
 class FontCanvas {

@@ -11,10 +11,13 @@
 
 #include "../support/dropshadows.h"
 #include "../support/handlescheck.h"
+#include "../support/runlook.h"
 
+#include "platform/graphics/systemfacts.h"
 #include "platform/rtl/scopeguard.h"
 #include "ui/bars/manager/dxBarSubItems.h"
 #include "ui/bars/manager/dxBars.h"
+#include "ui/bars/painters/dxBarOffice11Painter.h"
 #include "ui/bars/painters/dxBarXPPainter.h"
 #include "ui/bars/manager/dxBarDockControl.h"
 #include "ui/bars/manager/dxBarShadowWindows.h"
@@ -84,6 +87,8 @@ TColor DockColourAt(TdxBarControl* window, int x) {
 }
 
 }  // namespace
+
+TEST(StylePainterBars, TheRunHasTheLookItWasStartedIn) { testsupport::ExpectTheLookThisRunWasStartedIn(); }
 
 // A docked bordered toolbar: the gradient across its thickness, the dock
 // site in the top row and the outer corners, the corner colour at the inner
@@ -550,13 +555,17 @@ TEST(StylePainterBars, DrawingToolbarPartsLeavesNoGdiObjects) {
 // given the button's screen rectangle, a second shadow part shades the
 // button, the menu's right strip reaches up to the button's bottom edge (a
 // shadow of its own would start d pixels lower) and the row right under the
-// button is shaded from the menu's right edge on past the button's.
+// button is shaded from the menu's right edge on past the button's. The XP
+// style needs visual styles (without them it is the enhanced painter): its
+// row sets them on.
 TEST(StylePainterBars, AnOpenMenuCastsOneShadowJoinedToTheToolbarButtonItOpenedFrom) {
     for (const TdxBarManagerStyle style : {bmsOffice11, bmsXP}) {
         SCOPED_TRACE(style);
+        TSystemFactsScope facts;
+        if (style == bmsXP) facts.SetThemesEnabled(true);
         BarsFixture f(style);
-        if (style == bmsXP && f.Painter()->ClassType() != TdxBarXPPainter::StaticClass())
-            GTEST_SKIP() << "no visual styles here: the XP style falls back to the enhanced one";
+        ASSERT_EQ(f.Painter()->ClassType(),
+                  style == bmsXP ? TdxBarXPPainter::StaticClass() : TdxBarOffice11Painter::StaticClass());
         const testsupport::TDropShadows shadows(true);
         TdxBar* bar = f.manager->Bars()->AddBar();
         auto* sub = f.NewItem<TdxBarSubItem>(L"A sub-item with a long caption");

@@ -46,6 +46,8 @@ class Fixture:
         self.write("cdroms/r/track01.cda", "track")
         self.wine = os.path.join(self.dir, "wine64")
         self.set_wine_version("wine-8.0")
+        # The session's look (AE_VISUAL_STYLES); None: not set.
+        self.visual_styles = None
         self.tests = [self.program("one_test"), self.program("two_test"),
                       {"name": "layering_test", "command": ["python3", os.path.join(ROOT, "tests", "layering",
                                                                                     "check_layers.py")]}]
@@ -67,9 +69,12 @@ class Fixture:
 
     def keys(self):
         digests = wt.Digests({})
-        old = {k: os.environ.get(k) for k in ("WINE64", "AE_CD_DRIVES")}
+        old = {k: os.environ.get(k) for k in ("WINE64", "AE_CD_DRIVES", "AE_VISUAL_STYLES")}
         os.environ["WINE64"] = self.wine
         os.environ.pop("AE_CD_DRIVES", None)
+        os.environ.pop("AE_VISUAL_STYLES", None)
+        if self.visual_styles is not None:
+            os.environ["AE_VISUAL_STYLES"] = self.visual_styles
         try:
             shared = wt.shared_inputs(self.build, digests)
         finally:
@@ -101,6 +106,9 @@ CHANGES = [
      ["one_test", "two_test"]),
     ("a fixture CD", lambda fx: fx.write("cdroms/r/track01.cda", "track 2"), ["one_test", "two_test"]),
     ("the Wine version", lambda fx: fx.set_wine_version("wine-9.0"), ["one_test", "two_test"]),
+    ("the session's look named as the default", lambda fx: setattr(fx, "visual_styles", "1"), []),
+    ("the session's look: visual styles off", lambda fx: setattr(fx, "visual_styles", "0"),
+     ["one_test", "two_test"]),
     ("one program's environment",
      lambda fx: set_property(fx.tests[1], "ENVIRONMENT", ["AE_CD_PREFIX=1"]), ["two_test"]),
     ("one program's command line", lambda fx: fx.tests[0]["command"].append("--gtest_repeat=2"), ["one_test"]),
@@ -140,6 +148,27 @@ class LeftOutPrograms(unittest.TestCase):
         self.assertEqual(record, {"one_test": keys["one_test"]})
         self.assertEqual(wt.programs_to_run(self.fx.tests, keys, record, run_all=False)[0],
                          ["two_test", "layering_test"])
+
+    def test_a_second_run_of_a_program_in_another_environment_is_recorded_apart(self):
+        # one_test again as the classic-look entry: the same program file and
+        # command line, its own name and environment.
+        classic = self.fx.program("one_test")
+        classic["name"] = "one_test_classic"
+        set_property(classic, "ENVIRONMENT", ["AE_VISUAL_STYLES=0"])
+        self.fx.tests.insert(1, classic)
+        keys = self.fx.keys()
+        self.assertNotEqual(keys["one_test"], keys["one_test_classic"])
+        # The themed run passed, the classic one failed: only the classic one
+        # runs again.
+        record = wt.updated_record({}, keys, ["one_test", "one_test_classic", "two_test"],
+                                   {"one_test": True, "one_test_classic": False, "two_test": True})
+        self.assertEqual(wt.programs_to_run(self.fx.tests, keys, record, run_all=False),
+                         (["one_test_classic", "layering_test"], ["one_test", "two_test"]))
+        # A change of the program runs both entries again.
+        record = wt.updated_record(record, keys, ["one_test_classic"], {"one_test_classic": True})
+        self.fx.write("bin/one_test.exe", "program one, changed")
+        self.assertEqual(wt.programs_to_run(self.fx.tests, self.fx.keys(), record, run_all=False)[0],
+                         ["one_test", "one_test_classic", "layering_test"])
 
     def test_digests_are_read_again_only_for_a_file_whose_size_or_time_changed(self):
         path = os.path.join(self.fx.bin, "one_test.exe")

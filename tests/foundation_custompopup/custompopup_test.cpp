@@ -11,10 +11,13 @@
 #include "platform/controls/messages.h"
 
 #include "tests/support/foundationenvironment.h"
+#include "tests/support/runlook.h"
 
 namespace custompopuptest {
 
 const bool foundationStarted = testsupport::AddFoundationEnvironment();
+
+TEST(CustomPopupRun, TheRunHasTheLookItWasStartedIn) { testsupport::ExpectTheLookThisRunWasStartedIn(); }
 
 TEST_F(PopupFixture, ShowPopupRegistersFiresItsEventsAndFocuses) {
     ASSERT_TRUE(Open(popup, SecondOf(0)));

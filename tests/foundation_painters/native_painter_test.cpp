@@ -18,6 +18,7 @@
 #include "ui/foundation/graphics/dxUxTheme.h"
 #include "tests/support/canvasfixture.h"
 #include "tests/support/dibprobe.h"
+#include "tests/support/runlook.h"
 #include "tests/support/themerecorder.h"
 
 #include <gtest/gtest.h>
@@ -87,7 +88,13 @@ bool Opens(TdxThemedObjectType type) { return OpenCachedTheme(type) != nullptr; 
 // The themed-object types in this prefix
 // ---------------------------------------------------------------------------
 
+TEST(NativePainterRun, TheRunHasTheLookItWasStartedIn) { testsupport::ExpectTheLookThisRunWasStartedIn(); }
+
+// The cases that draw the system's themed parts ask for the system's
+// visual styles: the classic run has none to draw with, whatever the
+// system-facts scope says.
 TEST(NativePainterThemes, TheTypesThePainterUsesOpenExceptExplorerBar) {
+    AE_NEEDS_VISUAL_STYLES();
     TThemes themes(true);
     ASSERT_TRUE(AreThemesUsable()) << "visual styles are on in the test prefix";
     const std::pair<TdxThemedObjectType, const char*> types[] = {
@@ -112,6 +119,7 @@ struct TPartState {
 };
 
 TEST(NativePainterParts, EachOperationDrawsItsPartInItsState) {
+    AE_NEEDS_VISUAL_STYLES();
     TThemes themes(true);
     TcxWinXPLookAndFeelPainter p;
     struct TCase {
@@ -195,6 +203,7 @@ TEST(NativePainterParts, EachOperationDrawsItsPartInItsState) {
 }
 
 TEST(NativePainterParts, AVerticalThumbGetsItsGripperWhenItIsLongerThanTheGripper) {
+    AE_NEEDS_VISUAL_STYLES();
     TThemes themes(true);
     ASSERT_TRUE(Opens(totScrollBar));
     TcxWinXPLookAndFeelPainter p;
@@ -215,6 +224,7 @@ TEST(NativePainterParts, AVerticalThumbGetsItsGripperWhenItIsLongerThanTheGrippe
 }
 
 TEST(NativePainterParts, AProgressBarDrawsTheBarOverRectAndTheChunkOverTheProgress) {
+    AE_NEEDS_VISUAL_STYLES();
     TThemes themes(true);
     ASSERT_TRUE(Opens(totProgress));
     TcxWinXPLookAndFeelPainter p;
@@ -232,6 +242,7 @@ TEST(NativePainterParts, AProgressBarDrawsTheBarOverRectAndTheChunkOverTheProgre
 }
 
 TEST(NativePainterParts, TheLastHeaderItemTakesTheRightItemPartOnlyWithABlueOrOliveScheme) {
+    AE_NEEDS_VISUAL_STYLES();
     TcxWinXPLookAndFeelPainter p;
     struct TCase {
         const wchar_t* colorName;
@@ -443,6 +454,7 @@ const TDrawCase& CaseNamed(const std::string& name) {
 }
 
 TEST(NativePainterPixels, EachThemedDrawChangesPixelsInsideItsRectangleAndNoneOutside) {
+    AE_NEEDS_VISUAL_STYLES();
     TThemes themes(true);
     TcxWinXPLookAndFeelPainter p;
     for (const TDrawCase& c : DrawCases()) {
@@ -474,6 +486,7 @@ TEST(NativePainterPixels, EachThemedDrawChangesPixelsInsideItsRectangleAndNoneOu
 }
 
 TEST(NativePainterPixels, TheThemedPartShowsItsEdgesOnlyOnTheGivenSides) {
+    AE_NEEDS_VISUAL_STYLES();
     TThemes themes(true);
     ASSERT_TRUE(Opens(totButton));
     TcxWinXPLookAndFeelPainter p;
@@ -507,6 +520,7 @@ TEST(NativePainterPixels, TheThemedPartShowsItsEdgesOnlyOnTheGivenSides) {
 }
 
 TEST(NativePainterPixels, AHotButtonFaceInTheDefaultStateDrawsNothing) {
+    AE_NEEDS_VISUAL_STYLES();
     TThemes themes(true);
     ASSERT_TRUE(Opens(totButton));
     TcxWinXPLookAndFeelPainter p;
@@ -527,6 +541,7 @@ bool Ink(bool plus, int x, int y) {
 }
 
 TEST(NativePainterPixels, TheZoomButtonsPutTheirGlyphCentredOnThePushButton) {
+    AE_NEEDS_VISUAL_STYLES();
     TThemes themes(true);
     ASSERT_TRUE(Opens(totButton));
     TcxWinXPLookAndFeelPainter p;

@@ -47,11 +47,13 @@ COLORREF Rgb(TColor c) { return static_cast<COLORREF>(ColorToRGB(c)); }
 bool Is(TRgb p, TColor c) { return Near(p, RgbOf(Rgb(c)), 0); }
 
 
-// The olive scheme, whose colours differ from the system-colour values;
-// the colours are computed again from the real facts afterwards.
+// The olive scheme, whose colours differ from the system-colour values
+// (visual styles on, in the classic look too); the colours are computed
+// again from the real facts afterwards.
 struct TOliveScheme {
     std::optional<TSystemFactsScope> facts{std::in_place};
     TOliveScheme() {
+        facts->SetThemesEnabled(true);
         facts->SetThemeName(L"LUNA.MSSTYLES", L"HomeStead");
         facts->SetWindowsVersion(5, 1);
         Office11RefreshColors();

@@ -733,6 +733,7 @@ TEST(PainterValues, HeaderColoursFromTheOfficePalette) {
     TcxCustomLookAndFeelPainter p;
     {
         TSystemFactsScope facts;
+        facts.SetThemesEnabled(true);
         facts.SetThemeName(L"LUNA.MSSTYLES", L"NormalColor");
         facts.SetWindowsVersion(5, 1);
         ComputeOffice11Colors();

@@ -11,6 +11,7 @@
 #include "platform/graphics/colors.h"
 #include "tests/support/canvasfixture.h"
 #include "tests/support/dibprobe.h"
+#include "tests/support/runlook.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,8 @@ struct TFrame {
         viewInfo.InnerRect = TRect{1, 1, 39, 19};
     }
 };
+
+TEST(ContainerViewInfo, TheRunHasTheLookItWasStartedIn) { testsupport::ExpectTheLookThisRunWasStartedIn(); }
 
 TEST(ContainerViewInfo, TakesThePainterOfTheStylesLookAndFeel) {
     TFrame f;
@@ -92,7 +95,7 @@ TEST(ContainerViewInfo, AnAbsentEdgeIsPushedOutOfTheFrame) {
 }
 
 TEST(ContainerViewInfo, PaintsTheThemedFrameInTheThemesBorderColour) {
-    if (!AreThemesUsable()) GTEST_SKIP() << "no visual styles on this display";
+    AE_NEEDS_VISUAL_STYLES();
     ASSERT_FALSE(IsCompositionEnabled());
     TFrame f;
     f.viewInfo.Themed = true;

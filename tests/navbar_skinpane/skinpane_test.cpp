@@ -13,6 +13,7 @@
 #include "platform/rtl/classes.h"
 #include "platform/rtl/scopeguard.h"
 #include "tests/support/navbarviews.h"
+#include "tests/support/runlook.h"
 #include "tests/support/storedform.h"
 
 #include <gtest/gtest.h>
@@ -384,19 +385,26 @@ TEST_F(SkinPaneTest, TheColourSchemeIsStoredWithTheViewStyle) {
     }
 }
 
+TEST(SkinPaneRun, TheRunHasTheLookItWasStartedIn) { testsupport::ExpectTheLookThisRunWasStartedIn(); }
+
 // View -1 with the native look-and-feel shows view 17, whose scroll bar
-// keeps the look-and-feel it had.
+// keeps the look-and-feel it had. In the classic look the native
+// look-and-feel cannot be had: the bar shows the view of its look-and-feel's
+// kind, ultra-flat by default (view 1), not the navigation pane, and the
+// scroll bar takes that view's look.
 TEST_F(SkinPaneTest, TheNativeLookAndFeelShowsView17AndLeavesTheScrollBarsLook) {
-    if (!AreThemesUsable()) GTEST_SKIP() << "no visual styles on this display";
+    const bool themes = testsupport::SystemHasVisualStyles();
     TdxNavBar* bar = MakeNavBar(13);
     TcxLookAndFeel* look = bar->ScrollBar()->GetLookAndFeel();
     ASSERT_EQ(look->GetKind(), lfOffice11);
     ASSERT_FALSE(look->GetNativeStyle());
+    ASSERT_EQ(bar->LookAndFeel()->GetKind(), lfUltraFlat);
     bar->LookAndFeel()->SetNativeStyle(true);
     ASSERT_EQ(bar->ViewReal(), 13);
     bar->SetView(-1);
-    EXPECT_EQ(bar->ViewReal(), 17);
-    EXPECT_NE(Painter(bar), nullptr);
+    EXPECT_EQ(bar->ViewReal(), themes ? 17 : 1);
+    EXPECT_EQ(Painter(bar) != nullptr, themes);
+    if (!themes) return;  // view 1 gives the scroll bar a look of its own
     EXPECT_EQ(look->GetKind(), lfOffice11);
     EXPECT_FALSE(look->GetNativeStyle());
     EXPECT_EQ(look->GetSkinName(), L"");

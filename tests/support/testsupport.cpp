@@ -172,6 +172,15 @@ bool UnderWine() {
     return !OwnUnixPath().empty();
 }
 
+std::optional<bool> VisualStylesOfThisRun() {
+    wchar_t value[8] = L"";
+    const DWORD length = GetEnvironmentVariableW(L"AE_VISUAL_STYLES", value, 8);
+    if (length == 0 || length >= 8) return std::nullopt;
+    if (std::wstring(value) == L"0") return false;
+    if (std::wstring(value) == L"1") return true;
+    return std::nullopt;
+}
+
 bool OwnSoundServer() {
     wchar_t server[512] = L"";
     GetEnvironmentVariableW(L"PULSE_SERVER", server, 512);

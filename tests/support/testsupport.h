@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace testsupport {
@@ -69,6 +70,10 @@ std::string UnixPath(const std::wstring& path);
 std::string OwnUnixPath();
 // Whether this program runs under Wine (RunWithoutSoundServer needs it).
 bool UnderWine();
+// The look scripts/session started this program in (AE_VISUAL_STYLES of its
+// environment): false with visual styles off (the classic look), true with
+// them on; nothing when the program was started without that setting.
+std::optional<bool> VisualStylesOfThisRun();
 // Whether the sound server is the private one of scripts/session, which a
 // test may change (unload and load its null sink) through pactl.
 bool OwnSoundServer();
