@@ -134,15 +134,12 @@ void TspSkinControl::PresentImage(TBitmap& image) {
 void TspSkinControl::Dispatch(TMessage& message) {
     switch (message.Msg) {
         case WM_PAINT:
+        {
             inPaint_ = true;
-            try {
-                TCustomControl::Dispatch(message);
-            } catch (...) {
-                inPaint_ = false;
-                throw;
-            }
-            inPaint_ = false;
+            const TScopeGuard painted([this] { inPaint_ = false; });
+            TCustomControl::Dispatch(message);
             return;
+        }
         case WM_ERASEBKGND:
             // The control paints its whole area.
             message.Result = 1;

@@ -6,6 +6,7 @@
 #include "platform/rtl/filer.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/rtl/inifiles.h"
+#include "platform/rtl/scopeguard.h"
 #include "platform/rtl/sysutils.h"
 #include "skin/sputils.h"
 
@@ -149,12 +150,17 @@ void TspSkinData::LoadStoredSkin(TspCompressedStoredSkin* storedSkin) {
     Empty = true;
     BroadcastSkinMessage(WM_BEFORESKINLOAD);
     ClearAll();
-    try {
+    // A load that fails leaves no half-read skin behind.
+    TScopeGuard clearOnFailure([this] { ClearAll(); });
+    {
         TMemoryStream stream;
         storedSkin->DecompressTo(&stream);
         const auto* memory = static_cast<const std::uint8_t*>(stream.Memory());
         const TspStoredSkinParts parts = SplitStoredSkin(memory, static_cast<std::size_t>(stream.Size()));
-        if (parts.Version > 3) return;
+        if (parts.Version > 3) {
+            clearOnFailure.Dismiss();
+            return;
+        }
 
         // Each BMP is read by the bitmap class from its place in the stream
         // (it takes exactly the length its file header gives).
@@ -181,11 +187,8 @@ void TspSkinData::LoadStoredSkin(TspCompressedStoredSkin* storedSkin) {
         TMemIniFile ini(L"");
         ini.SetStrings(&lines);
         ReadSkinIni(&ini);
-    } catch (...) {
-        // A load that fails leaves no half-read skin behind.
-        ClearAll();
-        throw;
     }
+    clearOnFailure.Dismiss();
     Empty = false;
     if (OnLoadData) OnLoadData(this);
     BroadcastSkinMessage(WM_AFTERSKINLOAD);

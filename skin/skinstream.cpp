@@ -2,6 +2,8 @@
 // parts of the inflated stream.
 #include "skin/skinstream.h"
 
+#include "platform/rtl/scopeguard.h"
+
 #include <zlib.h>
 
 #include <cstring>
@@ -40,7 +42,8 @@ void CompressStream(TMemoryStream* source, TStream* dest) {
     z.avail_in = static_cast<uInt>(source->Size());
     std::uint8_t out[kChunk];
     int rc;
-    try {
+    {
+        const TScopeGuard end([&] { deflateEnd(&z); });
         do {
             z.next_out = out;
             z.avail_out = kChunk;
@@ -48,11 +51,7 @@ void CompressStream(TMemoryStream* source, TStream* dest) {
             const int produced = kChunk - static_cast<int>(z.avail_out);
             if (produced > 0) dest->WriteBuffer(out, produced);
         } while (rc == Z_OK);
-    } catch (...) {
-        deflateEnd(&z);
-        throw;
     }
-    deflateEnd(&z);
     if (rc != Z_STREAM_END) DamagedData();
 }
 
@@ -63,26 +62,21 @@ void DecompressStream(TStream* dest, TStream* source) {
     std::uint8_t in[kChunk];
     std::uint8_t out[kChunk];
     int rc = Z_OK;
-    try {
-        while (rc != Z_STREAM_END) {
-            if (z.avail_in == 0) {
-                const int got = source->Read(in, kChunk);
-                if (got <= 0) DamagedData();  // cut before the end of the zlib stream
-                z.next_in = in;
-                z.avail_in = static_cast<uInt>(got);
-            }
-            z.next_out = out;
-            z.avail_out = kChunk;
-            rc = inflate(&z, Z_NO_FLUSH);
-            if (rc != Z_OK && rc != Z_STREAM_END) DamagedData();
-            const int produced = kChunk - static_cast<int>(z.avail_out);
-            if (produced > 0) dest->WriteBuffer(out, produced);
+    const TScopeGuard end([&] { inflateEnd(&z); });
+    while (rc != Z_STREAM_END) {
+        if (z.avail_in == 0) {
+            const int got = source->Read(in, kChunk);
+            if (got <= 0) DamagedData();  // cut before the end of the zlib stream
+            z.next_in = in;
+            z.avail_in = static_cast<uInt>(got);
         }
-    } catch (...) {
-        inflateEnd(&z);
-        throw;
+        z.next_out = out;
+        z.avail_out = kChunk;
+        rc = inflate(&z, Z_NO_FLUSH);
+        if (rc != Z_OK && rc != Z_STREAM_END) DamagedData();
+        const int produced = kChunk - static_cast<int>(z.avail_out);
+        if (produced > 0) dest->WriteBuffer(out, produced);
     }
-    inflateEnd(&z);
 }
 
 void ReadSknFrame(TStream* source, TMemoryStream* block) {

@@ -10,6 +10,7 @@
 #include "engine/document/audiodecoder.h"
 #include "platform/controls/cddevice.h"
 #include "platform/rtl/cdtoc.h"
+#include "platform/rtl/scopeguard.h"
 #include "platform/rtl/sysutils.h"
 
 namespace {
@@ -66,33 +67,33 @@ CdTrackReader::CdTrackReader(const std::wstring& path, const std::vector<std::ui
     if (handle == INVALID_HANDLE_VALUE) throw CannotOpen(path, SysErrorMessage(GetLastError()));
     device_ = handle;
 
-    try {
-        std::uint8_t raw[CdToc::RawTocSize] = {};
-        DWORD returned = 0;
-        if (!CdDeviceControl(letter_, handle, IOCTL_CDROM_READ_TOC, nullptr, 0, raw, sizeof raw, &returned)) {
-            const DWORD error = GetLastError();
-            // An empty drive fails the read with "not ready"; some drives
-            // answer a device error instead.
-            const bool noDisc = error == ERROR_NOT_READY || error == ERROR_IO_DEVICE;
-            if (noDisc) throw CannotOpen(path, L"no disc in the drive");
-            // A system without CD control codes for the drive refuses the
-            // code as unknown.
-            if (error == ERROR_INVALID_FUNCTION || error == ERROR_NOT_SUPPORTED)
-                throw CannotOpen(path, Format(L"the system has no CD control codes for drive %s: (%s)",
-                                              {std::wstring(1, static_cast<wchar_t>(letter_)), SysErrorMessage(error)}));
-            throw CannotOpen(path, SysErrorMessage(error));
-        }
-        const CdToc::TRawToc toc = CdToc::DecodeRawToc(raw, std::min<std::size_t>(returned, sizeof raw));
-        const CdTrack::TExtentError error = CdTrack::FindTrackExtent(toc, file.Track, extent_);
-        if (error != CdTrack::TExtentError::None) throw CannotOpen(path, ExtentErrorText(error, file.Track));
-        // The start alone identifies the track: the length Windows writes is
-        // not compared, as its rule is not the same for every disc layout.
-        if (file.Start != extent_.First) throw CannotOpen(path, L"not a track of the disc in the drive");
-    } catch (...) {
+    // A drive that does not take the track leaves no handle open.
+    TScopeGuard closeOnFailure([&] {
         CloseHandle(handle);
         device_ = nullptr;
-        throw;
+    });
+    std::uint8_t raw[CdToc::RawTocSize] = {};
+    DWORD returned = 0;
+    if (!CdDeviceControl(letter_, handle, IOCTL_CDROM_READ_TOC, nullptr, 0, raw, sizeof raw, &returned)) {
+        const DWORD error = GetLastError();
+        // An empty drive fails the read with "not ready"; some drives
+        // answer a device error instead.
+        const bool noDisc = error == ERROR_NOT_READY || error == ERROR_IO_DEVICE;
+        if (noDisc) throw CannotOpen(path, L"no disc in the drive");
+        // A system without CD control codes for the drive refuses the
+        // code as unknown.
+        if (error == ERROR_INVALID_FUNCTION || error == ERROR_NOT_SUPPORTED)
+            throw CannotOpen(path, Format(L"the system has no CD control codes for drive %s: (%s)",
+                                          {std::wstring(1, static_cast<wchar_t>(letter_)), SysErrorMessage(error)}));
+        throw CannotOpen(path, SysErrorMessage(error));
     }
+    const CdToc::TRawToc toc = CdToc::DecodeRawToc(raw, std::min<std::size_t>(returned, sizeof raw));
+    const CdTrack::TExtentError error = CdTrack::FindTrackExtent(toc, file.Track, extent_);
+    if (error != CdTrack::TExtentError::None) throw CannotOpen(path, ExtentErrorText(error, file.Track));
+    // The start alone identifies the track: the length Windows writes is
+    // not compared, as its rule is not the same for every disc layout.
+    if (file.Start != extent_.First) throw CannotOpen(path, L"not a track of the disc in the drive");
+    closeOnFailure.Dismiss();
     buffer_.resize(CdTrack::MaxSectorsPerRead * kSamplesPerSector);
 }
 

@@ -450,12 +450,10 @@ void TTextToAudio2::SynthesizeToFile(const std::wstring& Text, const std::wstrin
     if (cancel->load()) return;
     writer.CloseFile();
     if (replace) {
-        try {
-            MoveFileOver(target, FileName, true);
-        } catch (...) {
-            fs::remove(fs::path(target), ec);
-            throw;
-        }
+        // A file that cannot take the place of the old one is not left behind.
+        TScopeGuard removeOnFailure([&] { fs::remove(fs::path(target), ec); });
+        MoveFileOver(target, FileName, true);
+        removeOnFailure.Dismiss();
     }
     if (OnEndConvert) OnEndConvert();
 }
