@@ -218,7 +218,8 @@ TdxBar* BarOf(TForm* form) {
 }
 
 // A toolbar docked at the bottom in row 2, shown, with links to two
-// buttons.
+// buttons; two more toolbars fill rows 0 and 1, since a site read from a
+// stored form holds no more rows than there are toolbars.
 TdxBar* MakeBar(TForm* form, bool set) {
     TdxBarManager* manager = MakeManager(form, set);
     if (!set) return manager->Bars()->AddBar();
@@ -269,6 +270,12 @@ TdxBar* MakeBar(TForm* form, bool set) {
     bar->SetDockingStyle(dsBottom);
     bar->SetRow(2);
     bar->SetVisible(true);
+    for (int row = 0; row < 2; ++row) {
+        TdxBar* other = manager->Bars()->AddBar();
+        other->SetDockingStyle(dsBottom);
+        other->SetRow(row);
+        other->SetVisible(true);
+    }
     manager->EndUpdate();
     return bar;
 }

@@ -169,6 +169,27 @@ def bmp_seeds(rnd):
     return out
 
 
+def stored_bar_layout(row, row_count, row_limit, byte, user_define, prefix, name, glyph=b''):
+    """A stored toolbar row against a site's rows and the toolbars, a
+    "UserDefine" byte and text, a section name with its prefix, and the bytes
+    of a link's own glyph."""
+    return (In().long(row).range(0, row_count).range(0, row_limit).byte(byte).text(user_define).text(prefix)
+            .text(name).raw(glyph).data)
+
+
+def stored_bar_layout_seeds(rnd):
+    grey = [(i, i, i) for i in range(0, 256, 16)]
+    glyphs = [bmp_file(16, 16, 8, bmp_rows(16, 16, 8, rnd), grey),
+              bmp_file(32, 32, 24, bmp_rows(32, 32, 24, rnd)),
+              bmp_file(16, 15, 4, bytes([16, 0x12, 0, 0] * 15 + [0, 1]), grey, compression=2),
+              bmp_file(256, 256, 8, bytes([0, 1]), grey, compression=1), b'', b'BM']
+    rows = [(0, 0, 4), (2, 1, 4), (3, 3, 4), (7, 2, 4), (5, 4, 4), (-1, 2, 3), (1, 0, 0)]
+    texts = [('5', 'Bar', 'Bar3'), ('0F', 'ItemLink', 'itemlink12'), ('x', 'Bar', 'Bar03'), ('', 'Bar', 'Bar'),
+             ('1f', 'Bar', 'Bar2147483647'), ('123', 'B', 'B2147483648'), ('09', 'Bar', 'Items')]
+    return [stored_bar_layout(r, c, l, n * 37, u, p, nm, g)
+            for n, ((r, c, l), (u, p, nm), g) in enumerate(zip(rows, texts, glyphs + [b'']))]
+
+
 def pstr(s):
     return bytes([len(s)]) + s.encode('latin-1')
 
@@ -591,6 +612,7 @@ def seeds():
         fx.append(effect(kind, params, 5, 2, 100, raw=raw, wide=True))
     out['effects'] = fx
     out['bmp_codec'] = bmp_seeds(rnd)
+    out['stored_bar_layout'] = stored_bar_layout_seeds(rnd)
     out['stored_data'] = stored_seeds()
     out['tags'] = tag_seeds()
     out['wave_format'] = wave_format_seeds()
@@ -772,6 +794,19 @@ def regressions():
             # Found by fuzzing: the bytes of a row were counted in an int.
             'widest_rows': bmp_file(0x7FFFFFFF, 1, 32, bytes(16)),
             'rows_beyond_an_int_of_bits': bmp_file(0x10307F08, 1, 24, bytes(16)),
+        },
+        'stored_bar_layout': {
+            # A damaged stored layout: a toolbar's row of 2147483647 made the
+            # store add empty rows until it existed, and a link's own glyph
+            # of 1080 bytes (a compressed picture that claims 16000 x 16000
+            # pixels and ends at once) was decoded whole, 256 MB.
+            'row_far_beyond_the_toolbars': stored_bar_layout(
+                0x7FFFFFFF, 3, 4, 0x02, '2', 'Bar', 'Bar3',
+                bmp_file(16000, 16000, 8, bytes([0, 1]), [(i, i, i) for i in range(256)], compression=1)),
+            'negative_row': stored_bar_layout(
+                -5, 2, 4, 0x0F, '0F', 'ItemLink', 'ItemLink0',
+                bmp_file(46000, 46000, 8, bytes([0, 1]), [(i, i, i) for i in range(256)], compression=1)),
+            'rows_far_apart': stored_bar_layout(100000, 2, 4, 0, '9', 'Bar', 'Bar100000', b''),
         },
         'tags': {
             # Found by fuzzing: a year read from "0042" was written as "42",

@@ -5,6 +5,7 @@
 #include "platform/rtl/scopeguard.h"
 #include "ui/bars/core/dxBarDrawing.h"
 #include "ui/bars/core/dxBarRoutines.h"
+#include "ui/bars/core/dxBarStoredLayout.h"
 #include "ui/bars/manager/dxBarComponents.h"
 #include "ui/bars/manager/dxBarDesignController.h"
 #include "ui/bars/manager/dxBarPainter.h"
@@ -220,6 +221,13 @@ TdxDockRow* TdxDockControl::InsertRow(int index) {
     TdxDockRow* result = row.get();
     rows_.insert(rows_.begin() + index, std::move(row));
     return result;
+}
+
+int TdxDockControl::MakeStoredRow(int index) {
+    TdxBars* bars = GetBars();
+    const int row = dxBarStoredRowIndex(index, GetRowCount(), bars ? bars->Count() : 1);
+    while (GetRowCount() <= row) AddRow();
+    return row;
 }
 
 void TdxDockControl::FreeRow(TdxDockRow* row) {
@@ -443,8 +451,7 @@ void TdxDockControl::DockBar(TdxBarControl* barControl, TPoint point, bool updat
         if (bar) {
             if (UsesBarRow()) index = bar->Row();
             newRow = bar->OneOnRow();
-            if (loading)
-                while (GetRowCount() <= index) AddRow();
+            if (loading) index = MakeStoredRow(index);
         }
     } else {
         index = HitTestRow(point, newRow);

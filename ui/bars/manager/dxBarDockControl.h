@@ -157,6 +157,11 @@ public:
     TdxDockRow* InsertRow(int index);
     // Takes row out of the list and frees it.
     void FreeRow(TdxDockRow* row);
+    // The index of the row a stored layout's row index gives a bar, with
+    // the rows up to it made: never more rows than the manager has
+    // toolbars, a row past that giving the next new row
+    // (dxBarStoredRowIndex).
+    int MakeStoredRow(int index);
 
     // --- Queries ---
     TdxBars* GetBars() const { return barManager_ ? barManager_->Bars() : nullptr; }

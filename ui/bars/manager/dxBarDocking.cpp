@@ -142,11 +142,18 @@ void TdxBar::SetRow(int value) {
         TdxDockRow* row = nullptr;
         if (value >= site->GetRowCount()) {
             // A bracket (or the loaded layout) sets rows in any order: every
-            // row up to the index exists. One change alone adds one row.
-            const bool bracket = barManager_->IsUpdateLocked() || (barManager_->state_ & TdxBarManager::sApplyingLoadedState);
-            row = site->AddRow();
-            if (bracket)
-                while (site->GetRowCount() <= value) row = site->AddRow();
+            // row up to the index exists. A stored layout (read from the
+            // store, or the loaded one applied) makes no more rows than the
+            // site can need (MakeStoredRow). One change alone adds one row.
+            const bool applying = (barManager_->state_ & TdxBarManager::sApplyingLoadedState) != 0;
+            const bool bracket = barManager_->IsUpdateLocked() || applying;
+            if (applying || barManager_->IsLoadingLayout()) {
+                row = site->GetRow(site->MakeStoredRow(value));
+            } else {
+                row = site->AddRow();
+                if (bracket)
+                    while (site->GetRowCount() <= value) row = site->AddRow();
+            }
         } else {
             row = site->GetRow(value);
         }

@@ -8,6 +8,7 @@
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"
 #include "ui/bars/core/dxBarRoutines.h"
+#include "ui/bars/core/dxBarStoredLayout.h"
 #include "ui/bars/core/dxBarStoredValues.h"
 #include "ui/bars/core/dxBarStrs.h"
 #include "ui/bars/manager/dxBarCategories.h"
@@ -28,7 +29,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cwctype>
 #include <iterator>
 #include <utility>
 
@@ -62,16 +62,6 @@ std::int64_t MulDivBy100(std::int64_t a, std::int64_t b) {
     return product < 0 ? -rounded : rounded;
 }
 
-// One decimal digit, or two hexadecimal digits; anything else is the empty
-// set. Only the defined bits count.
-TdxBarUserDefines ParseStoredUserDefine(const std::wstring& text) {
-    if (text.size() == 1 && text[0] >= L'0' && text[0] <= L'9')
-        return static_cast<TdxBarUserDefines>((text[0] - L'0') & dxBarAllUserDefines);
-    if (text.size() == 2 && std::iswxdigit(text[0]) && std::iswxdigit(text[1]))
-        return static_cast<TdxBarUserDefines>(std::stoi(text, nullptr, 16) & dxBarAllUserDefines);
-    return 0;
-}
-
 // The byte of a one-byte binary value; present is False when the value is
 // missing or is not one byte long.
 std::uint8_t ReadByteValue(TCustomIniFile* iniFile, const std::wstring& section, const std::wstring& name,
@@ -90,21 +80,6 @@ void WriteByteValue(TCustomIniFile* iniFile, const std::wstring& section, const 
     stream.WriteBuffer(&value, 1);
     stream.SetPosition(0);
     iniFile->WriteBinaryStream(section, name, &stream);
-}
-
-// The number n of a name prefix + n written as the writer writes it (decimal
-// digits without a leading zero); -1 for any other name.
-int StoredIndexOf(const std::wstring& name, const std::wstring& prefix) {
-    if (name.size() <= prefix.size() || name.size() > prefix.size() + 10) return -1;
-    if (_wcsnicmp(name.c_str(), prefix.c_str(), prefix.size()) != 0) return -1;
-    const std::wstring digits = name.substr(prefix.size());
-    if (digits.size() > 1 && digits[0] == L'0') return -1;
-    std::int64_t value = 0;
-    for (wchar_t c : digits) {
-        if (c < L'0' || c > L'9') return -1;
-        value = value * 10 + (c - L'0');
-    }
-    return value > INT_MAX ? -1 : static_cast<int>(value);
 }
 
 }  // namespace
@@ -414,6 +389,7 @@ void TdxBarItemLink::SetUserWidth(int value) {
 }
 
 void TdxBarItemLink::AssignUserGlyph(TBitmap* value) {
+    storedUserGlyph_.clear();
     const auto saved = userGlyph_->OnChange;
     userGlyph_->OnChange = nullptr;
     const TScopeGuard restore([&] { userGlyph_->OnChange = saved; });
@@ -421,6 +397,7 @@ void TdxBarItemLink::AssignUserGlyph(TBitmap* value) {
 }
 
 void TdxBarItemLink::UserGlyphChanged() {
+    storedUserGlyph_.clear();
     if (control_) control_->GlyphChanged();
 }
 
@@ -749,7 +726,10 @@ void TdxBarItemLink::WriteToIni(TCustomIniFile* iniFile, const std::wstring& bas
     if (HasUserDefine(udWidth)) iniFile->WriteInteger(section, L"UserWidth", userWidth_);
     if (registry && HasUserDefine(udGlyph)) {
         TMemoryStream stream;
-        userGlyph_->SaveToStream(&stream);
+        if (!storedUserGlyph_.empty())
+            stream.WriteBuffer(storedUserGlyph_.data(), static_cast<int>(storedUserGlyph_.size()));
+        else
+            userGlyph_->SaveToStream(&stream);
         stream.SetPosition(0);
         iniFile->WriteBinaryStream(section, L"UserGlyph", &stream);
     }
@@ -783,7 +763,7 @@ void TdxBarItemLink::ReadFromIni(TCustomIniFile* iniFile, const std::wstring& ba
     SetBeginGroup(iniFile->ReadBool(section, L"BeginGroup", false));
     TdxBarUserDefines defines = 0;
     if (!registry && iniFile->ValueExists(section, L"UserDefine")) {
-        defines = ParseStoredUserDefine(iniFile->ReadString(section, L"UserDefine", L""));
+        defines = dxBarParseStoredUserDefine(iniFile->ReadString(section, L"UserDefine", L"")) & dxBarAllUserDefines;
     } else {
         bool present = false;
         defines = ReadByteValue(iniFile, section, L"UserDefine", present) & dxBarAllUserDefines;
@@ -797,18 +777,8 @@ void TdxBarItemLink::ReadFromIni(TCustomIniFile* iniFile, const std::wstring& ba
                                                                          : psStandard);
     }
     if (defines & dxBarUserDefineBit(udWidth)) SetUserWidth(iniFile->ReadInteger(section, L"UserWidth", 100));
-    if (registry && (defines & dxBarUserDefineBit(udGlyph)) && iniFile->ValueExists(section, L"UserGlyph")) {
-        TMemoryStream stream;
-        if (iniFile->ReadBinaryStream(section, L"UserGlyph", &stream) > 0) {
-            stream.SetPosition(0);
-            try {
-                userGlyph_->LoadFromStream(&stream);
-            } catch (const Exception&) {
-                // A damaged bitmap leaves the glyph empty.
-                userGlyph_->Assign(nullptr);
-            }
-        }
-    }
+    if (registry && (defines & dxBarUserDefineBit(udGlyph)) && iniFile->ValueExists(section, L"UserGlyph"))
+        ReadStoredUserGlyph(iniFile, section);
     if (links && links->OwnerIsToolbar()) {
         const int group = iniFile->ReadInteger(section, L"ButtonGroup", 0);
         SetButtonGroup(group >= bgpNone && group <= bgpMember ? static_cast<TdxBarButtonGroupPosition>(group) : bgpNone);
@@ -824,6 +794,30 @@ void TdxBarItemLink::ReadFromIni(TCustomIniFile* iniFile, const std::wstring& ba
         loadedUseCount_ = iniFile->ReadInteger(section, L"UseCount", 0);
         loadedRecentIndex_ = iniFile->ReadInteger(section, L"RecentIndex", -1);
     }
+}
+
+void TdxBarItemLink::ReadStoredUserGlyph(TCustomIniFile* iniFile, const std::wstring& section) {
+    TMemoryStream stream;
+    const int size = iniFile->ReadBinaryStream(section, L"UserGlyph", &stream);
+    if (size <= 0) return;
+    const auto* bytes = static_cast<const std::uint8_t*>(stream.Memory());
+    // Only the headers are read before the picture is taken: a picture
+    // larger than a toolbar shows, or one the bitmap reader refuses, is
+    // never decoded, and the link keeps no own glyph.
+    bool taken = dxBarStoredGlyphFits(bytes, static_cast<std::size_t>(size));
+    if (taken) {
+        stream.SetPosition(0);
+        try {
+            userGlyph_->LoadFromStream(&stream);
+        } catch (const Exception&) {
+            taken = false;
+        }
+    }
+    if (!taken) {
+        SetUserDefine(userDefine_ & static_cast<TdxBarUserDefines>(~dxBarUserDefineBit(udGlyph)));
+        return;
+    }
+    storedUserGlyph_.assign(bytes, bytes + size);
 }
 
 void TdxBarItemLink::ReadMostRecentlyUsed(TMemIniFile* iniFile, const std::wstring& base, int n) {
@@ -1587,7 +1581,8 @@ int dxBarHighestStoredIndex(TCustomIniFile* iniFile, const std::wstring& section
         prefix = section + L"." + child;
     }
     int highest = -1;
-    for (int i = 0; i < names.Count(); ++i) highest = std::max(highest, StoredIndexOf(names.Strings(i), prefix));
+    for (int i = 0; i < names.Count(); ++i)
+        highest = std::max(highest, dxBarStoredIndexOfName(names.Strings(i), prefix));
     return highest;
 }
 

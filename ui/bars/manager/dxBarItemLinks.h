@@ -290,6 +290,11 @@ private:
     // A use changed which links the bar window shows.
     void ShownLinksChanged();
     void TellControl(TdxBarUserDefine kind);
+    // Reads the stored own glyph of section (registry medium). A glyph the
+    // store may not take (dxBarStoredGlyphFits) or the bitmap reader
+    // refuses is dropped with its user-define bit: the link shows its
+    // item's glyph.
+    void ReadStoredUserGlyph(TCustomIniFile* iniFile, const std::wstring& section);
     // Copies the bitmap without telling the control.
     void AssignUserGlyph(TBitmap* value);
     bool GroupStartPassedOn(int visibleIndex) const;
@@ -318,6 +323,11 @@ private:
     std::wstring userCaption_;
     TdxBarUserDefines userDefine_ = 0;
     TObjectPtr<TBitmap> userGlyph_;
+    // The bytes the own glyph was read from in the registry store, written
+    // back as they are while the glyph stays as read, so that the store
+    // keeps a compressed picture compressed; any change of the glyph drops
+    // them.
+    std::vector<std::uint8_t> storedUserGlyph_;
     TdxBarItemPaintStyle userPaintStyle_ = psStandard;
     int userWidth_ = 0;
     TdxBarItemViewLayout viewLayout_ = ivlGlyphCaptionControl;

@@ -1429,12 +1429,17 @@ void TdxBarManager::LoadFromCustomIniFile(TCustomIniFile* iniFile, const std::ws
     if (animations >= maNone && animations <= maFade) SetMenuAnimations(static_cast<TdxBarMenuAnimations>(animations));
     SetShowHint(iniFile->ReadBool(main, L"ShowHint", showHint_));
     SetShowShortCutInHint(iniFile->ReadBool(main, L"ShowShortCutInHint", showShortCutInHint_));
-    // A hand-edited count reads no further than the last bar section present.
+    // A hand-edited count reads no further than the last bar section present
+    // or the last bar the form has: a bar whose section is missing reads
+    // as it stands.
     const int storedBars = iniFile->ReadInteger(main, L"BarCount", 0);
     std::wstring barParent = baseSection;
     if (!barParent.empty() && barParent.back() == (registry ? L'\\' : L'.')) barParent.pop_back();
     const int barCount =
-        storedBars <= 0 ? 0 : std::min(storedBars, dxBarHighestStoredIndex(iniFile, barParent, L"Bar", registry) + 1);
+        storedBars <= 0
+            ? 0
+            : std::min(storedBars,
+                       std::max(dxBarHighestStoredIndex(iniFile, barParent, L"Bar", registry) + 1, bars_->Count()));
 
     const std::wstring items = baseSection + L"Items";
     newItemNames_.clear();
@@ -1444,14 +1449,28 @@ void TdxBarManager::LoadFromCustomIniFile(TCustomIniFile* iniFile, const std::ws
 
     if (barCount > 0) {
         // Every bar leaves its row first, so that no bar finds its stored
-        // row still held by bars that have not been read yet.
+        // row still held by bars that have not been read yet. The rows mark
+        // a bar they leave alone as one on its row; each bar gets its own
+        // mark back, so that a bar whose section the store lost reads its
+        // place (and its visibility) as the program made it.
+        struct Before {
+            bool oneOnRow;
+            bool visible;
+        };
+        std::vector<Before> before;
+        for (int i = 0; i < bars_->Count(); ++i)
+            before.push_back({bars_->Items(i)->OneOnRow(), bars_->Items(i)->Visible()});
         for (int i = 0; i < bars_->Count(); ++i) {
             bars_->Items(i)->SetVisible(false);
             bars_->Items(i)->LeaveDockRow(true);
         }
+        for (int i = 0; i < static_cast<int>(before.size()); ++i) bars_->Items(i)->SetOneOnRow(before[i].oneOnRow);
         for (int i = 0; i < barCount; ++i) {
             if (bars_->Count() <= i) bars_->AddBar();
-            bars_->Items(i)->ReadFromIni(iniFile, baseSection, i, registry, true);
+            TdxBar* bar = bars_->Items(i);
+            const bool lost = !iniFile->SectionExists(TdxBar::SectionName(baseSection, i));
+            bar->ReadFromIni(iniFile, baseSection, i, registry, true);
+            if (lost && i < static_cast<int>(before.size())) bar->SetVisible(before[i].visible);
         }
     }
     for (int i = 0; i < GetItemCount(); ++i) GetItems(i)->ReadLinksFromIni(iniFile, baseSection, registry);

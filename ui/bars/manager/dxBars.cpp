@@ -630,7 +630,13 @@ void TdxBar::WriteToIni(TCustomIniFile* iniFile, const std::wstring& baseSection
 void TdxBar::ReadFromIni(TCustomIniFile* iniFile, const std::wstring& baseSection, int index, bool registry,
                          bool readBarProperties) {
     const std::wstring section = SectionName(baseSection, index);
-    itemLinks_->ReadFromIni(iniFile, section, registry);
+    // A section without a link count, or whose count names links of which
+    // none is stored, was lost or damaged: the toolbar keeps the links it
+    // has (those the program gave it), and the next store writes them
+    // rather than an empty toolbar.
+    const int linkCount = iniFile->ReadInteger(section, L"ItemLinkCount", -1);
+    if (linkCount == 0 || (linkCount > 0 && dxBarHighestStoredIndex(iniFile, section, L"ItemLink", registry) >= 0))
+        itemLinks_->ReadFromIni(iniFile, section, registry);
     if (!readBarProperties) return;
     try {
         SetVisible(false);
