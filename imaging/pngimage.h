@@ -187,8 +187,8 @@ class PngImageCore;
 class TChunk;
 class TChunkIHDR;
 
-// A chunk class reference: what the Parts of the codec do with a class (its
-// name, constructing an instance, testing membership).
+// A chunk class reference: what the codec does with a class (its name,
+// constructing an instance, testing membership).
 struct TChunkClass {
     const char* Name;  // "TChunkIHDR"
     const TChunkClass* Parent;

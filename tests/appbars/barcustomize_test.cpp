@@ -3,7 +3,8 @@
 // pointer moving on, the dialog's toolbar and command selections stay
 // independent, a command dragged over the File toolbar's split Effect
 // button opens its menu and goes into it, a click on a title of the menu
-// bar opens its menu and a command dragged there goes into it, a title
+// bar opens its menu and a command dragged there goes into it, an open menu
+// grows at once by the row of a command dropped between its rows, a title
 // dragged along the menu bar moves there, and a release over the dialog
 // where it covers a toolbar drops nothing there.
 #include "tests/appbars/barsinfront.h"
@@ -215,13 +216,21 @@ TdxBarSubMenuControl* ShownMenu(TdxBarItemLinks* menuLinks) {
 }
 
 // Drags from `from` over the opener at `over` and, once the opener's menu
-// (menuLinks) shows, down onto the top of its first entry, where it is
-// released. The pointer and button come from a thread of their own (the
-// list's drag detection and the drag's loop keep this thread busy), each
-// step once this thread has taken the one before; the gesture's timer,
-// which the drag's loop runs, tells it where the open menu's first entry
-// is. Fails naming the step not taken, or that the menu did not open.
-::testing::AssertionResult DragIntoTheMenuOf(POINT from, POINT over, TdxBarItemLinks* menuLinks) {
+// (menuLinks) shows, down onto the top of its first entry (with
+// betweenRows, onto the bottom of that entry, just above the second),
+// where it is released. The pointer and button come from a thread of their
+// own (the list's drag detection and the drag's loop keep this thread
+// busy), each step once this thread has taken the one before; the
+// gesture's timer, which the drag's loop runs, tells it where the open
+// menu's first entry is and, in shown, the menu's height and that entry's
+// height then. Fails naming the step not taken, or that the menu did not
+// open.
+struct ShownMenuSize {
+    int height = 0;
+    int firstRowHeight = 0;
+};
+::testing::AssertionResult DragIntoTheMenuOf(POINT from, POINT over, TdxBarItemLinks* menuLinks,
+                                             bool betweenRows = false, ShownMenuSize* shown = nullptr) {
     std::atomic<bool> menuShown{false};
     std::atomic<long> entryX{0}, entryY{0};
     if (!testsupport::MovePointerTo(from)) return ::testing::AssertionFailure() << "the pointer did not reach the list";
@@ -231,9 +240,10 @@ TdxBarSubMenuControl* ShownMenu(TdxBarItemLinks* menuLinks) {
         if (!first || !first->Control()) return;
         TRect r{};
         menu->GetControlRect(first->Control(), r);
-        const POINT p = ScreenOf(menu, TPoint{(r.left + r.right) / 2, r.top + 3});
+        const POINT p = ScreenOf(menu, TPoint{(r.left + r.right) / 2, betweenRows ? r.bottom - 2 : r.top + 3});
         entryX = p.x;
         entryY = p.y;
+        if (shown) *shown = ShownMenuSize{menu->Height(), r.bottom - r.top};
         menuShown = true;
     });
     const bool taken = gesture.Run([&](testsupport::TGestureFromThread& g) {
@@ -297,6 +307,51 @@ TEST_F(BarCustomizeTest, AClickOnAMenuTitleOpensItsMenuAndACommandDraggedThereGo
     ASSERT_TRUE(PumpUntil([&] { return menuLinks->Count() == count + 1; })) << "the command did not go into the menu";
     EXPECT_EQ(menuLinks->GetItem(0)->Item(), item) << "before the first entry, where it was released";
     menuLinks->GetItem(0)->Free();
+}
+
+// A command dropped between the rows of the open Tools menu goes in there
+// and the menu grows by its row at once: every row shows, with no scroll
+// mark, without the menu being opened again.
+TEST_F(BarCustomizeTest, AnOpenMenuGrowsByTheRowOfACommandDroppedBetweenItsRows) {
+    TdxBarCustomizationForm* dialog = Customize(&TdxBarCustomizationForm::tsItems);
+    ASSERT_NE(dialog, nullptr);
+    TdxBarItemLinks* menuLinks = MenuLinks(L"&Tools");
+    ASSERT_NE(menuLinks, nullptr);
+    int command = -1;
+    for (int c = 0; c < dialog->lbCategories->Items()->Count() && command < 0; ++c) {
+        dialog->lbCategories->SetItemIndex(c);
+        dialog->lbCategories->OnClick(dialog->lbCategories);
+        for (int i = 0; i < dialog->lbItems->Items()->Count() && command < 0; ++i)
+            if (dialog->GetItem(i)->Caption() == L"&Load Audio CD Track(s)") command = i;
+    }
+    ASSERT_GE(command, 0) << "no \"Load Audio CD Track(s)\" on the Commands page";
+    TdxBarItem* item = dialog->GetItem(command);
+    ASSERT_EQ(LinkOf(menuLinks, item->Caption()), nullptr) << "the command is in Tools already";
+    ASSERT_TRUE(testsupport::PumpUntilIdle());
+    TdxBarItemLink* title = Link(L"MainMenu", L"&Tools");
+    ASSERT_NE(title, nullptr);
+    const int count = menuLinks->Count();
+    ShownMenuSize shown;
+    EXPECT_TRUE(DragIntoTheMenuOf(EntryPoint(dialog->lbItems, command), LinkCentre(title), menuLinks, true, &shown));
+    ASSERT_TRUE(PumpUntil([&] { return menuLinks->Count() == count + 1; })) << "the command did not go into the menu";
+    ASSERT_TRUE(testsupport::PumpUntilIdle());
+    ASSERT_EQ(menuLinks->GetItem(1)->Item(), item) << "after the first entry, where it was released";
+    TdxBarSubMenuControl* menu = ShownMenu(menuLinks);
+    ASSERT_NE(menu, nullptr) << "the menu closed";
+    ASSERT_GT(shown.firstRowHeight, 0);
+    EXPECT_EQ(menu->Height(), shown.height + shown.firstRowHeight) << "the menu did not grow by one row";
+    EXPECT_FALSE(menu->IsMarkVisible()) << "a scroll or expand mark shows";
+    const TRect client = menu->ClientRect();
+    for (int i = 0; i < menuLinks->GetVisibleItemCount(); ++i) {
+        SCOPED_TRACE(i);
+        TdxBarItemControl* control = menuLinks->GetVisibleItem(i)->Control();
+        ASSERT_NE(control, nullptr);
+        TRect r{};
+        menu->GetControlRect(control, r);
+        EXPECT_FALSE(IsRectEmpty(&r)) << "a row is not laid out";
+        EXPECT_LE(r.bottom, client.bottom) << "a row lies below the menu's end";
+    }
+    menuLinks->GetItem(1)->Free();
 }
 
 // Customizing makes the menu bar's titles movable as a toolbar's buttons

@@ -29,6 +29,9 @@
 #include "ui/bars/manager/dxBarDockControl.h"
 #include "ui/bars/manager/dxBarInternalMenus.h"
 #include "ui/bars/manager/dxBarSubMenuControl.h"
+#include "ui/bars/manager/dxBarSubItemControl.h"
+#include "ui/bars/manager/dxBarSubItems.h"
+#include "ui/foundation/graphics/dxOffice11.h"
 
 #include <gtest/gtest.h>
 
@@ -171,6 +174,51 @@ TEST(QuickCustomization, TheAddOrRemoveMenuIsOnThePopupLevelWithItsOpenersLinkAs
     ASSERT_NE(popup->GetSelectedControl(), nullptr);
     EXPECT_EQ(menu->GetDesignObject(), popup->GetSelectedControl()->ItemLink());
     EXPECT_EQ(menu->ParentBarControl(), popup);
+}
+
+// The joint between "&Add or Remove Buttons" and its open menu is filled in
+// the bar's owner colour, as the flat style fills every joint: the
+// toolbar gradient's colours go only to the joint of a sub-item on a bar
+// that is not a quick-customization popup.
+TEST(QuickCustomization, TheJointOfTheOpenAddOrRemoveEntryTakesTheOwnerColour) {
+    QuickForm f;
+    auto* sub = new TdxBarSubItem(f.form.get());
+    sub->SetCaption(L"Sub");
+    sub->ItemLinks()->AddItem(new TdxBarButton(f.form.get()));
+    f.extra->ItemLinks()->AddItem(sub);
+    ASSERT_TRUE(f.Activate());
+    TdxBarQuickControl* popup = f.ClickMark();
+    ASSERT_NE(popup, nullptr);
+    TdxBarSubMenuControl* menu = f.OpenCustomizeMenu(popup);
+    ASSERT_NE(menu, nullptr);
+    TdxBarItemControl* entry = menu->SubItem;
+    ASSERT_NE(dynamic_cast<TdxBarSubItemControl*>(entry), nullptr);
+    ASSERT_EQ(entry->BarWindow(), popup);
+    TdxBarItemLinks* extraLinks = f.extra->ItemLinks();
+    TdxBarItemControl* onToolbar = extraLinks->GetItem(extraLinks->Count() - 1)->Control();
+    ASSERT_NE(dynamic_cast<TdxBarSubItemControl*>(onToolbar), nullptr);
+    auto* painter = dynamic_cast<TdxBarFlatPainter*>(popup->GetPainter());
+    ASSERT_NE(painter, nullptr);
+    LOGBRUSH owner{};
+    GetObjectW(painter->GetManagerBarBrush(f.manager), sizeof(owner), &owner);
+    const COLORREF light = ColorToRGB(Office11BackgroundLight()), dark = ColorToRGB(Office11BackgroundDark());
+    // Without a Luna scheme the owner colour may equal the dark end; the
+    // joint above the middle tells the two fills apart.
+    ASSERT_NE(owner.lbColor, light);
+    const TRect ownerR{0, 0, 40, 40};
+    const struct {
+        const char* what;
+        TRect joint;
+        COLORREF onToolbar;
+    } joints[] = {{"below the middle", TRect{2, 30, 38, 40}, dark}, {"above the middle", TRect{2, 0, 38, 10}, light}};
+    for (const auto& j : joints) {
+        SCOPED_TRACE(j.what);
+        testsupport::TDib dib(40, 40);
+        painter->FillDropDownJoint(popup, dib.DC(), entry, j.joint, ownerR);
+        EXPECT_TRUE(testsupport::Is(dib.At(20, j.joint.top + 5), owner.lbColor)) << "on the quick popup";
+        painter->FillDropDownJoint(f.extra->Control(), dib.DC(), onToolbar, j.joint, ownerR);
+        EXPECT_TRUE(testsupport::Is(dib.At(20, j.joint.top + 5), j.onToolbar)) << "on a toolbar";
+    }
 }
 
 // The pixels of the check area of entry in menu, row by row, printed with

@@ -234,8 +234,12 @@ TEST(ClassicPainters, TheXPPainterMeasuresTheThemeOnceAndDrivesItsSizesWithIt) {
     EXPECT_EQ(xp.GetMenuBrush(), dxBarHalftoneBrush());
     EXPECT_TRUE(xp.UsesOpaqueFadeImages());
     EXPECT_EQ(xp.GetLookAndFeelPainter()->StyleId(), lfsNative);
-    EXPECT_EQ(xp.GetSeparatorLineWidth(), xp.SubMenuGetSeparatorHeight()) << "the measured menu separator";
-    EXPECT_EQ(xp.GetSeparatorLineHeight(), xp.SubMenuGetSeparatorHeight());
+    // The menu separator is the height of the toolbar's vertical separator
+    // at its true size, read here from the theme.
+    const SIZE menuSeparator = TrueSize(L"Toolbar", TP_SEPARATORVERT, 1);
+    EXPECT_EQ(xp.SubMenuGetSeparatorHeight(), menuSeparator.cy) << "the theme's menu separator";
+    EXPECT_EQ(xp.GetSeparatorLineWidth(), menuSeparator.cy);
+    EXPECT_EQ(xp.GetSeparatorLineHeight(), menuSeparator.cy);
     // Recorded for the report: the values measured on this machine's theme.
     const TdxBarXPPainter::TMetrics& m = TdxBarXPPainter::Metrics();
     RecordProperty("grip", m.GripSize);

@@ -139,6 +139,10 @@ TEST(StylePainterParts, AnswersOfTheEditLikeSlots) {
     const auto add = [&](const char* what, int actual, int expected) { cases.push_back({what, actual, expected}); };
     menu->SelectedLook = true;
     tool->SelectedLook = true;
+    add("Flat 290 selected in a menu: a hot frame", fl->EditHasHotFrame(menu), 1);
+    add("Office11 290 as Flat", o->EditHasHotFrame(menu), 1);
+    add("Flat 290 selected on a toolbar", fl->EditHasHotFrame(tool), 0);
+    add("base 290 never", base.EditHasHotFrame(menu), 0);
     add("Flat 278 selected in a menu", fl->EditCaptionDrawnSelected(menu), 1);
     add("Flat 278 selected on a toolbar", fl->EditCaptionDrawnSelected(tool), 0);
     add("Office11 277 selected in a menu", o->EditCaptionFilled(menu), 1);
@@ -147,6 +151,7 @@ TEST(StylePainterParts, AnswersOfTheEditLikeSlots) {
     add("Flat 329 selected: plain only on a white face", fl->InPlaceSubItemArrowPlain(menu), IsWhiteButtonFace());
     menu->SelectedLook = false;
     tool->SelectedLook = false;
+    add("Flat 290 not selected in a menu", fl->EditHasHotFrame(menu), 0);
     add("Office11 277 not selected", o->EditCaptionFilled(menu), 0);
     add("Flat 329 not selected", fl->InPlaceSubItemArrowPlain(menu), 1);
     add("Flat 283 menu caption width: the text indent past the icon column",
@@ -282,7 +287,8 @@ TEST(StylePainterParts, EditButtonFacesAndEditFramesByState) {
 }
 
 // The combo button: selected, the selection frame one pixel outside and the
-// item gradient inside (Office11) or the button brush (Flat); not selected
+// item gradient inside, the arrow's rectangle inset by one (Office11), or
+// the button brush and the whole button for the arrow (Flat); not selected
 // in an Office11 menu, the edit colour inside a frame that covers the
 // column towards the edit.
 TEST(StylePainterParts, ComboButtonSelectedAndPlain) {
@@ -300,10 +306,12 @@ TEST(StylePainterParts, ComboButtonSelectedAndPlain) {
             TDib dib(24, 24);
             FillDib(dib, kPaper);
             HBRUSH brush = painter->GetComboButtonBrush(p);
-            DrawOn(dib, p, [&](TcxCanvas*) {
-                TRect button = r;
-                painter->FillComboButtonBackground(p, button, brush);
-            });
+            TRect button = r;
+            DrawOn(dib, p, [&](TcxCanvas*) { painter->FillComboButtonBackground(p, button, brush); });
+            // Office11 draws the arrow into the button inset by one; Flat
+            // into the whole button.
+            const int inset = o11 ? 1 : 0;
+            EXPECT_TRUE(testsupport::SameRect(button, RectInflate(r, -inset, -inset))) << "the arrow's rectangle";
             EXPECT_TRUE(Is(dib.At(r.left - 1, 10), o11 ? Rgb(Office11CheckedFrameColor()) : GetSysColor(COLOR_HIGHLIGHT)));
             if (o11) {
                 EXPECT_TRUE(testsupport::Near(dib.At(8, r.top), testsupport::RgbOf(Rgb(Office11HotColor1())), 8));

@@ -8,6 +8,7 @@
 #include "../support/barsenvironment.h"
 #include "../support/dibprobe.h"
 #include "../support/handlescheck.h"
+#include "../support/testsupport.h"
 #include "platform/controls/actnlist.h"
 #include "platform/controls/forms.h"
 #include "ui/bars/core/dxBarItemRegistry.h"
@@ -658,6 +659,32 @@ TEST(DockedToolbars, RecreatingTheFormsWindowStoresNoLayoutAndBringsTheToolbarsB
     }
     EXPECT_EQ(f.top->GetRowCount(), 3);
     EXPECT_FALSE(f.manager->IsRestoringBars());
+}
+
+// On a form too narrow for Transport at its designed place (697) it ends at
+// the row's end; the form's new window shows it there again, beside Effect
+// in its row, and keeps its stored place.
+TEST(DockedToolbars, RecreatingANarrowFormsWindowBringsTransportBackAtTheRowsEnd) {
+    MainWindow f;
+    f.SetSiteWidth(800);
+    f.form->Show();
+    const TRect before = Window(f.transport)->BoundsRect();
+    ASSERT_EQ(before.right, 800) << "Transport ends at the row's end";
+    ASSERT_LT(before.left, 697);
+    const int dockedLeft = f.transport->DockedLeft();
+    f.form->RecreateWnd();
+    ASSERT_TRUE(f.form->HandleAllocated());
+    ASSERT_TRUE(testsupport::PumpUntilIdle());
+    TdxBarControl* window = Window(f.transport);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->HandleAllocated());
+    EXPECT_TRUE(IsWindowVisible(window->Handle()));
+    EXPECT_EQ(f.transport->Row(), 2);
+    EXPECT_EQ(f.effect->Row(), 2);
+    EXPECT_EQ(f.top->GetRowCount(), 3);
+    EXPECT_TRUE(SameRect(window->BoundsRect(), before));
+    EXPECT_EQ(f.transport->DockedLeft(), dockedLeft);
+    EXPECT_EQ(Window(f.effect)->Left(), 0);
 }
 
 // A drop in the empty end of a row goes after the row's last control, a

@@ -274,6 +274,34 @@ TEST(PlacedDockSite, APlacedSiteOfAnotherManagerIsRefused) {
     EXPECT_EQ(f.transport->DockedDockControl(), f.site);
 }
 
+// A site placed in the designer (made by an owner being designed) takes the
+// manager of the form it is placed on, or its owner when that is a manager;
+// at run time it has none until one is set.
+TEST(PlacedDockSite, ASitePlacedInTheDesignerTakesItsOwnersManager) {
+    TObjectPtr<TForm> form{TCustomForm::Make<TForm>(nullptr)};
+    TObjectPtr<TForm> bare{TCustomForm::Make<TForm>(nullptr)};
+    auto* manager = new TdxBarManager(form.get());
+    const struct {
+        const char* what;
+        TComponent* owner;
+        bool designing;
+        TdxBarManager* expected;
+    } cases[] = {
+        {"a form at run time", form.get(), false, nullptr},
+        {"a form being designed: its manager", form.get(), true, manager},
+        {"a manager being designed: itself", manager, true, manager},
+        {"a form without a manager being designed", bare.get(), true, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.designing) c.owner->SetComponentState(csDesigning);
+        auto* site = new TdxBarDockControl(c.owner);
+        c.owner->ClearComponentState(csDesigning);
+        EXPECT_EQ(site->BarManager(), c.expected);
+        TObject::Free(site);
+    }
+}
+
 TEST(PlacedDockSite, ASiteInsideAToolbarsWindowNeverTakesThatToolbar) {
     SiteFixture f;
     TdxBarControl* window = Window(f.effects);

@@ -1,6 +1,6 @@
-// The send queue: blocks filled and emptied as the Part's edge cases say,
-// recycled blocks, its two errors, and a long random run against a plain
-// byte queue.
+// The send queue: writes spanning blocks, removals that empty a block or
+// reach beyond it, zero-byte writes and removals, recycled blocks, its two
+// errors, and a long random run against a plain byte queue.
 #include "cdnet/netwsockbufhandler.h"
 #include "tests/support/testsupport.h"
 

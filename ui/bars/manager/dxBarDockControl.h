@@ -280,7 +280,8 @@ enum TdxBarDockAlign { dalNone, dalTop, dalBottom, dalLeft, dalRight };
 class TdxBarDockControl : public TdxDockControl {
     AE_CLASS(TdxBarDockControl, TdxDockControl)
 public:
-    // Aligned at the top.
+    // Aligned at the top; made by an owner being designed, it takes the
+    // owner's manager (dxBarFindManager).
     explicit TdxBarDockControl(TComponent* owner);
     // Takes its minimum size.
     void AfterConstruction() override;

@@ -405,7 +405,9 @@ public:
     virtual HBRUSH GetEditCaptionBrush(TdxBarItemControl* control);  // 287
     virtual int GetEditGlyphOffset(TdxBarItemControl* control);  // 288
     virtual void SelectEditText(TdxBarItemControl* editControl, HWND editWnd, bool notify);  // 289
-    virtual void EditHookUnusedSize();  // 290
+    // Whether the edit shows a hot frame: never here (Flat: while selected
+    // in a menu). No control of this library asks it.
+    virtual bool EditHasHotFrame(TdxBarItemControlDrawParams* drawParams);  // 290
     virtual bool ColorComboAdjoinsEllipsis();  // 291
     virtual bool ColorComboHasEllipsisPart(TdxBarItemControlDrawParams* drawParams);  // 292
     virtual void AdjustColorComboEditRect(TdxBarItemControlDrawParams* drawParams, TRect& r);  // 293

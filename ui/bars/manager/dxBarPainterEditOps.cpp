@@ -324,7 +324,7 @@ void TdxBarPainter::DrawEditSeparatorEdge(TdxBarControl* barControl, TcxCanvas* 
 void TdxBarPainter::EditHookUnused() {}
 void TdxBarPainter::EditHookUnusedPaint() {}
 void TdxBarPainter::EditHookUnusedCaption() {}
-void TdxBarPainter::EditHookUnusedSize() {}
+bool TdxBarPainter::EditHasHotFrame(TdxBarItemControlDrawParams* /*drawParams*/) { return false; }
 
 // ---------------------------------------------------------------------------
 // Combos and the drop-down list

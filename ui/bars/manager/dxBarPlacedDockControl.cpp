@@ -20,6 +20,11 @@
 
 TdxBarDockControl::TdxBarDockControl(TComponent* owner) : TdxDockControl(owner) {
     TdxDockControl::SetAlign(alTop);
+    // Placed in the designer (its owner is being designed), the site takes
+    // the manager of the form it is placed on: the owner itself when it is
+    // a manager, else the manager the owner holds. At run time the stored
+    // design sets the manager.
+    if (owner && owner->HasState(csDesigning)) SetBarManager(dxBarFindManager(owner));
 }
 
 void TdxBarDockControl::AfterConstruction() {

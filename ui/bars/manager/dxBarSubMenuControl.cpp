@@ -745,6 +745,23 @@ void TdxBarSubMenuControl::UpdateLayout() {
     CalcViewInfo();
 }
 
+// Rows added or removed while the menu shows (a command dropped into it
+// while customizing) change its size at once: the window is measured for
+// all its rows and placed from its anchor, as when it was shown, before
+// the rebuild selects a control again (which would otherwise scroll the
+// old window to show it). A scrolled menu keeps its first shown row.
+void TdxBarSubMenuControl::DoRebuild(bool full) {
+    TCustomdxBarControl::DoRebuild(full);
+    if (!full || !HandleAllocated() || !IsWindowVisible(Handle()) || IsAnimating()) return;
+    const int top = topIndex_;
+    topIndex_ = 0;
+    const TScopeGuard restoreTop([this, top] { topIndex_ = top; });
+    SetBounds(onShowLeft_, onShowTop_, Width(), Height());
+    bool movedX = false;
+    bool movedY = false;
+    SetPosition(TSize{0, 0}, movedX, movedY);
+}
+
 void TdxBarSubMenuControl::DoCreateControls() {
     if (!IsCustomizing()) ExpandContainerItems();
     TCustomdxBarControl::DoCreateControls();

@@ -221,6 +221,9 @@ public:
     void UpdateLayout() override;
     void DoCreateControls() override;
     void DoDestroyControls() override;
+    // A full rebuild of a shown menu also sizes and places it again for its
+    // rows, from the point it was shown at.
+    void DoRebuild(bool full) override;
     void DoCloseUp(std::uint8_t reason) override;
     unsigned GetBehaviorOptions() override;
     // A menu counts as inactive when its behaviour options say so (bit 2).

@@ -121,6 +121,7 @@ public:
     void GetEditCaptionMenuMargins(int paintType, TRect& r, TdxBarItemControlDrawParams* drawParams) override;  // 286
     HBRUSH GetEditCaptionBrush(TdxBarItemControl* control) override;                // 287
     int GetEditGlyphOffset(TdxBarItemControl* control) override;                     // 288
+    bool EditHasHotFrame(TdxBarItemControlDrawParams* drawParams) override;          // 290
     bool DateNavigatorHasFlatButtons() override;                                     // 303
     void DrawDateNavigatorButton(TdxBarItemControl* combo, HDC dc, const TRect& r, const std::wstring& text,
                                  bool pressed) override;  // 304

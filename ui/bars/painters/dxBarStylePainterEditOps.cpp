@@ -171,6 +171,10 @@ bool TdxBarFlatPainter::EditCaptionDrawnSelected(TdxBarItemControlDrawParams* dr
     return InMenu(drawParams) && (drawParams->SelectedLook || drawParams->OwnerControl->PressedState());
 }
 
+bool TdxBarFlatPainter::EditHasHotFrame(TdxBarItemControlDrawParams* drawParams) {
+    return drawParams->SelectedLook && InMenu(drawParams);
+}
+
 // In a menu the caption starts where the menu's row text does: the text
 // indent beyond the icon column.
 int TdxBarFlatPainter::GetEditCaptionSpacingInMenu(TdxBarItemControlDrawParams* drawParams) {
@@ -257,9 +261,10 @@ HBRUSH TdxBarOffice11Painter::GetComboButtonBrush(TdxBarItemControlDrawParams* d
 }
 
 // Selected: the selection frame one pixel outside the button over the
-// item gradient (an open drop-down counts as pressed). Otherwise the frame
-// and the column towards the edit in the edit's brush (the given one when
-// disabled), the inside in the edit colour in a menu, else in brush.
+// item gradient (an open drop-down counts as pressed); the arrow goes into
+// the button inset by one. Otherwise the frame and the column towards the
+// edit in the edit's brush (the given one when disabled), the inside in the
+// edit colour in a menu, else in brush.
 void TdxBarOffice11Painter::FillComboButtonBackground(TdxBarItemControlDrawParams* drawParams, TRect& r,
                                                       HBRUSH brush) {
     HDC dc = DrawDC(drawParams);
@@ -268,6 +273,7 @@ void TdxBarOffice11Painter::FillComboButtonBackground(TdxBarItemControlDrawParam
         TColor start = clNone, end = clNone;
         ItemColors(BarOf(drawParams)->IsPopupLevel(), drawParams->DropDownOpen, true, false, start, end);
         FillLinearGradient(dc, r, start, end, false);
+        InflateRect(&r, -1, -1);
         return;
     }
     HBRUSH frame = drawParams->EnabledLook ? GetEditCaptionBrush(drawParams->OwnerControl) : brush;

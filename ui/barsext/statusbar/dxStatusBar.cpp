@@ -545,7 +545,7 @@ void TdxCustomStatusBar::Notification(TComponent* component, TOperation operatio
 
 void TdxCustomStatusBar::Paint() {
     TcxControl::Paint();
-    if (!IsLoading()) viewInfo_->Paint(ControlCanvas());
+    viewInfo_->Paint(ControlCanvas());
 }
 
 void TdxCustomStatusBar::Resize() {

@@ -168,6 +168,10 @@ void TdxNavBarItem::SetAction(TBasicAction* value) {
         actionLink_.reset();
         return;
     }
+    // An action bound in a designer would lose its flag that disables it
+    // without a handler; this library's actions have no such flag (none
+    // disables itself for lacking OnExecute) and no designer binds them, so
+    // there is nothing to clear.
     if (!actionLink_) {
         actionLink_ = std::make_unique<TdxNavBarItemActionLink>(this);
         actionLink_->OnChange = [this](TObject* sender) { ActionLinkChanged(sender); };

@@ -36,9 +36,12 @@ class TcxCanvas;
 // The objects hang under the bar's root in the order the pane's view infos
 // attach them: the item panel (its items, then the collapse bar), the
 // active group's button, the header sign, the overflow panel (its icons,
-// then the customize button). Their actions come with the parts of the
-// pane that carry them out; here they describe the parts and carry the
-// focus mark.
+// then the customize button). Each describes its part and carries the
+// focus mark; the parts with an action carry it out on Activate: an item
+// clicks its link (in the overflow panel, its group), the customize button
+// drops down the customize menu, the header sign collapses or expands the
+// pane and the collapse bar opens the pane's popup. The active group's
+// button hands the focus to that group's caption panel.
 
 // A parent of item objects, one per item its owner shows now, after its
 // attached children; the item objects go with it (or with its owner).
