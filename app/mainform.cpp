@@ -16,6 +16,7 @@
 #include "platform/controls/dialogs.h"
 #include "platform/controls/extctrls.h"
 #include "platform/rtl/fileutils.h"
+#include "platform/rtl/scopeguard.h"
 #include "platform/controls/shell.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/rtl/sysutils.h"
@@ -322,6 +323,13 @@ bool TMainForm::ApplicationMessageFilter(MSG& msg) {
 void TMainForm::ShowApplicationHint() { chrome_->SetPanelText(1, 4, Application->Hint()); }
 
 bool TMainForm::FormCloseQuery() {
+    // One close request at a time: the question's loop handles the requests
+    // that arrive while it is up (a program closing every window of this
+    // one, whose bar windows pass the request on to this form), and each
+    // would open a question of its own.
+    if (closeQueryOpen_) return false;
+    closeQueryOpen_ = true;
+    const TScopeGuard endQuery([this] { closeQueryOpen_ = false; });
     StopPlayback();
     if (editorTag_ == kModified) return SavePrompt();
     return Application->MessageBox(L"Are you sure you want to exit " + Application->Title() + L"?",
