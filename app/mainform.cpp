@@ -831,8 +831,13 @@ void TMainForm::ActionBatchExecute() {
 
 void TMainForm::CompanionToolExecute(const std::wstring& program) {
     TBusyCursor busy;
-    ShellOpen(IncludeTrailingBackslash(ExtractFilePath(Application->ExeName())) + program, L"/start", L"", Handle(),
-              SW_SHOW);
+    const std::wstring path = IncludeTrailingBackslash(ExtractFilePath(Application->ExeName())) + program;
+    if (ShellOpen(path, L"/start", L"", Handle(), SW_SHOW)) return;
+    // The companion programs do not come with this one: a command whose
+    // program is missing says so instead of doing nothing.
+    if (!FileExists(path))
+        Application->MessageBox(L"The companion program \"" + program + L"\" is not installed.", Application->Title(),
+                                MB_OK | MB_ICONERROR);
 }
 
 // ---------------------------------------------------------------------------
