@@ -29,6 +29,8 @@ std::function<void()> ClearRecentFilesOf(TCustomForm* owner) {
 }
 
 bool EditTagsDialog(TCustomForm* owner, TTagValues& tags) {
+    // The year 0 is none: its box shows empty.
+    if (tags.Year == L"0") tags.Year.clear();
     if (!RunEditTagsDialog(owner, tags.Genres, tags.Title, tags.Artist, tags.Album, tags.Year, tags.Comment,
                            tags.Genre))
         return false;

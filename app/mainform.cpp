@@ -16,6 +16,7 @@
 #include "platform/controls/dialogs.h"
 #include "platform/controls/extctrls.h"
 #include "platform/rtl/fileutils.h"
+#include "platform/rtl/scopeguard.h"
 #include "platform/controls/shell.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/rtl/sysutils.h"
@@ -326,6 +327,13 @@ bool TMainForm::ApplicationMessageFilter(MSG& msg) {
 void TMainForm::ShowApplicationHint() { chrome_->SetPanelText(1, 4, Application->Hint()); }
 
 bool TMainForm::FormCloseQuery() {
+    // One close request at a time: the question's loop handles the requests
+    // that arrive while it is up (a program closing every window of this
+    // one, whose bar windows pass the request on to this form), and each
+    // would open a question of its own.
+    if (closeQueryOpen_) return false;
+    closeQueryOpen_ = true;
+    const TScopeGuard endQuery([this] { closeQueryOpen_ = false; });
     StopPlayback();
     if (editorTag_ == kModified) return SavePrompt();
     return Application->MessageBox(L"Are you sure you want to exit " + Application->Title() + L"?",
@@ -827,8 +835,13 @@ void TMainForm::ActionBatchExecute() {
 
 void TMainForm::CompanionToolExecute(const std::wstring& program) {
     TBusyCursor busy;
-    ShellOpen(IncludeTrailingBackslash(ExtractFilePath(Application->ExeName())) + program, L"/start", L"", Handle(),
-              SW_SHOW);
+    const std::wstring path = IncludeTrailingBackslash(ExtractFilePath(Application->ExeName())) + program;
+    if (ShellOpen(path, L"/start", L"", Handle(), SW_SHOW)) return;
+    // The companion programs do not come with this one: a command whose
+    // program is missing says so instead of doing nothing.
+    if (!FileExists(path))
+        Application->MessageBox(L"The companion program \"" + program + L"\" is not installed.", Application->Title(),
+                                MB_OK | MB_ICONERROR);
 }
 
 // ---------------------------------------------------------------------------

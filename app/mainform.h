@@ -219,6 +219,8 @@ public:
     // Sizes the status panels to the longest texts the window writes.
     void FitStatusPanels();
     void TimerAfterShowTimer();
+    // The exit question (or the save prompt); false, without asking, while
+    // an earlier close request is still being answered.
     bool FormCloseQuery();
     void FormClose();
     // The session is ending (WM_ENDSESSION): the process is stopped soon
@@ -416,6 +418,7 @@ private:
     TMessageEvent previousMessageHook_;
     bool hooksInstalled_ = false;
     bool sessionEnded_ = false;
+    bool closeQueryOpen_ = false;
 
     // --- Effect commands (maineffects.cpp) and the effect preview (mainpreview.cpp) ---
 public:

@@ -199,7 +199,9 @@ void TMainForm::AudioEditorDragOver(void* source, bool& accept) {
 }
 
 void TMainForm::ScrollBarsToSelection() {
-    if (FInPositionUpdate) return;
+    // Without a document there is no selection to set: a scroll bar moved
+    // by its keys (the focus rests on one after start-up) sets nothing.
+    if (FInPositionUpdate || !FFileOpened) return;
     FInScrollBarChange = true;
     const TScopeGuard endChange([this] { FInScrollBarChange = false; });
     {

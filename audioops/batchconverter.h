@@ -309,6 +309,8 @@ private:
     void ShowFileProgress(int percent, const std::wstring& source);
     // The bar, the file label and the status label back to their rest.
     void ResetFileProgress();
+    // The bar empty and both labels blank: no file is being worked on.
+    void ClearFileProgress();
     TOutputFormatSet outputFormat_;
     bool outputCreated_ = false;
 

@@ -261,6 +261,12 @@ void TBatchConverterForm::ResetFileProgress() {
     LabelLabelStatus->SetCaption(L"Status = 0%");
 }
 
+void TBatchConverterForm::ClearFileProgress() {
+    ProgressBar->SetPosition(0);
+    LabelProcessFileName->SetCaption(L"");
+    LabelLabelStatus->SetCaption(L"");
+}
+
 // ---------------------------------------------------------------------------
 // The list during a run
 // ---------------------------------------------------------------------------
@@ -317,6 +323,7 @@ void TBatchConverterForm::MoveFileToEnd(const std::wstring& name, const std::wst
 
 void TBatchConverterForm::RunBatch() {
     Stopped = false;
+    ResetFileProgress();
     EnableSettings(false);
     const TScopeGuard end([this] {
         Stopped = true;
@@ -359,8 +366,10 @@ void TBatchConverterForm::RunBatch() {
         LabelBatch->SetCaption(Format(L"Batch = %d%%", {ProgressBarBatch->Position()}));
 
         if (DoneFiles + FailedFiles == TotalFiles) {
-            // Every file went through: the run says what it did, also when
-            // the dialog then closes.
+            // Every file went through: no file is being worked on behind the
+            // summary, so its row is cleared rather than left at rest.
+            ClearFileProgress();
+            // The run says what it did, also when the dialog then closes.
             const std::wstring counts = Format(L"%d file(s) converted, %d skipped, %d failed.",
                                                {DoneFiles, SkippedFiles, FailedFiles});
             SkippedFiles = 0;

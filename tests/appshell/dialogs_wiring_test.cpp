@@ -493,4 +493,38 @@ TEST_F(DialogsEndToEndTest, AWavSavedAsMp3AndOggWithTagsThroughTheDialogsReopens
     }
 }
 
+// A file without tags has no year: Edit Audio Tags shows an empty Year
+// box, and the box left empty is saved as no year, so that the saved file
+// shows an empty box again.
+TEST_F(DialogsEndToEndTest, AFileWithoutAYearShowsAnEmptyYearAndKeepsItEmptyWhenSaved) {
+    const std::wstring wav = Scratch() + L"plain.wav";
+    testaudio::WriteToneFile(wav, 1);
+    const std::wstring mp3 = Scratch() + L"plain.mp3";
+    ASSERT_TRUE(form->OpenAudioFile(wav));
+    ASSERT_EQ(form->AudioEditor().GetFileInfo().GetYear(), 0);
+    std::vector<std::wstring> shownYears;
+    const auto editTags = [&](const wchar_t* title) {
+        Answer<TEditID3Form>(
+            [&, title](TEditID3Form* dialog) {
+                shownYears.push_back(dialog->EditYear->Text());
+                dialog->EditTitle->SetText(title);
+            },
+            mrOk);
+        Run(L"ActionEditID3");
+    };
+    editTags(L"Plain");
+    EXPECT_EQ(form->AudioEditor().GetFileInfo().GetYear(), 0);
+    {
+        TDialogScript script;
+        script.AnswerFileDialog(TFileDialogAnswer{true, {mp3}, 0});
+        Answer<TFormatSetupForm>(nullptr, mrOk);
+        ASSERT_TRUE(form->SaveAudioFile(true, false));
+    }
+    ASSERT_TRUE(form->OpenAudioFile(mp3));
+    EXPECT_EQ(form->AudioEditor().GetFileInfo().GetTitle(), L"Plain");
+    EXPECT_EQ(form->AudioEditor().GetFileInfo().GetYear(), 0);
+    editTags(L"Plain again");
+    EXPECT_EQ(shownYears, (std::vector<std::wstring>{L"", L""}));
+}
+
 }  // namespace

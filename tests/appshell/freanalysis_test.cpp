@@ -296,6 +296,31 @@ TEST_F(FreAnalysisTest, CompanionToolsStopPlaybackAndOpenTheirProgramWithStart) 
     }
 }
 
+// The companion programs are not in the program folder: each Tools menu
+// entry that starts one, clicked, asks the shell for real and says that the
+// program is not installed, naming it.
+TEST_F(FreAnalysisTest, ACompanionToolWhoseProgramIsMissingSaysItIsNotInstalled) {
+    Make();
+    const std::wstring folder = IncludeTrailingBackslash(ExtractFilePath(Application->ExeName()));
+    TdxBarItemLinks* tools = MenuLinks(L"&Tools");
+    ASSERT_NE(tools, nullptr);
+    for (const TMainCommand& tool : MainCommands()) {
+        if (!tool.Program) continue;
+        SCOPED_TRACE(UTF8Encode(tool.Name));
+        ASSERT_FALSE(FileExists(folder + tool.Program)) << "the test needs the program missing";
+        TdxBarItemLink* entry = LinkOf(tools, tool.Caption);
+        ASSERT_NE(entry, nullptr);
+        TDialogScript script;
+        entry->Item()->Click();
+        ASSERT_EQ(script.MessageBoxes().size(), 1u);
+        EXPECT_EQ(script.MessageBoxes()[0].Text,
+                  L"The companion program \"" + std::wstring(tool.Program) + L"\" is not installed.");
+        EXPECT_EQ(script.MessageBoxes()[0].Caption, title);
+        EXPECT_EQ(script.MessageBoxes()[0].Icon(), static_cast<UINT>(MB_ICONERROR));
+        EXPECT_EQ(Screen->Cursor(), crDefault);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Live
 // ---------------------------------------------------------------------------

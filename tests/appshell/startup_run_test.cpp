@@ -22,6 +22,9 @@
 #include "platform/rtl/streams.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"
+#include "tests/support/ticker.h"
+#include "ui/bars/manager/dxBars.h"
+#include "ui/bars/manager/dxBarToolbarControl.h"
 
 namespace {
 
@@ -91,6 +94,86 @@ TEST_F(StartupTest, ExitAsksToConfirmAndWritesStateEvenWhenAStepFails) {
     EXPECT_EQ(ini.ReadInteger(L"SYSTEM", L"BarQuickShowIndex", -1), 0);
     ASSERT_EQ(script.MessageBoxes().size(), 3u);
     EXPECT_EQ(script.MessageBoxes()[2].Icon(), static_cast<UINT>(MB_ICONERROR));
+}
+
+// The visible message boxes of this thread.
+std::vector<HWND> VisibleMessageBoxes() {
+    std::vector<HWND> boxes;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM found) {
+            wchar_t name[16] = {};
+            GetClassNameW(window, name, 16);
+            if (IsWindowVisible(window) && std::wstring(name) == L"#32770")
+                reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&boxes));
+    return boxes;
+}
+
+// A program that closes this one without force asks each of its windows
+// to close, and the bar windows pass the request on to the main window: the
+// requests that arrive while the exit question is up open no second one.
+// The question is the system's own here (the dialog script answers at
+// once, so no question would stay up); it is answered No with its button.
+TEST_F(StartupTest, CloseRequestsWhileTheExitQuestionIsUpOpenNoSecondQuestion) {
+    Make();
+    form->Show();
+    PumpMessages();
+    TdxBarControl* toolbar = dxBarToolbarWindow(bars().Bar(L"File"));
+    ASSERT_NE(toolbar, nullptr);
+    for (HWND window : {form->Handle(), toolbar->Handle(), form->Handle()})
+        PostMessageW(window, WM_CLOSE, 0, 0);
+    std::size_t mostBoxes = 0;
+    std::wstring asked;
+    bool seen = false;
+    {
+        // Timer messages come once the posted requests are all handled.
+        testsupport::TTicker ticker([&] {
+            const std::vector<HWND> boxes = VisibleMessageBoxes();
+            if (boxes.empty()) return;
+            seen = true;
+            mostBoxes = std::max(mostBoxes, boxes.size());
+            wchar_t text[256] = {};
+            GetDlgItemTextW(boxes.front(), 0xFFFF, text, 256);
+            asked = text;
+            for (HWND box : boxes) PostMessageW(box, WM_COMMAND, IDNO, 0);
+        });
+        EXPECT_TRUE(PumpUntil([&] { return seen && VisibleMessageBoxes().empty(); }, 10000));
+    }
+    PumpMessages();
+    EXPECT_EQ(mostBoxes, 1u);
+    EXPECT_EQ(asked, L"Are you sure you want to exit " + title + L"?");
+    EXPECT_TRUE(IsWindowVisible(form->Handle())) << "No keeps the program";
+    // The question is asked again for the next request.
+    TDialogScript script;
+    script.AnswerMessageBox(IDNO);
+    SendMessageW(form->Handle(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(script.MessageBoxes().size(), 1u);
+}
+
+// The same while a modified document is saved from the save prompt: the
+// requests that come while the editor's progress handles messages ask
+// nothing; the one close goes on.
+TEST_F(StartupTest, CloseRequestsWhileTheSavePromptSavesAskNothing) {
+    Make();
+    OpenDocument(Touch(L"song.wav"), 44100);
+    form->SetModified(true);
+    TDialogScript script;
+    script.AnswerMessageBox(IDYES);
+    dialogs.formatAnswers = {true};
+    log.OnCall(L"IAudioEditor2.SaveFile", [this] {
+        PostMessageW(form->Handle(), WM_CLOSE, 0, 0);
+        PostMessageW(form->Handle(), WM_CLOSE, 0, 0);
+        form->AudioEditorBlockOperation(50);  // handles the waiting messages
+        form->AudioEditorEndOperation();
+    });
+    EXPECT_TRUE(form->FormCloseQuery());
+    ASSERT_EQ(script.MessageBoxes().size(), 1u);
+    EXPECT_EQ(script.MessageBoxes()[0].Text, L"Do you want to save the changes you made to \"" + Scratch() +
+                                                 L"song.wav\"?");
+    EXPECT_EQ(log.Count(L"IAudioEditor2.SaveFile"), 1);
 }
 
 TEST_F(StartupTest, TheRecentFilesFileIsReadAtStartAndWrittenAtExit) {

@@ -12,6 +12,7 @@
 #include "platform/controls/testseams.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/rtl/sysutils.h"
+#include "tests/support/realinput.h"
 
 namespace {
 
@@ -511,6 +512,61 @@ TEST_F(RealTransportTest, StepsAndEndsMoveTheCursorWithinTheDocument) {
     EXPECT_EQ(pos.GetSelectionStart(), 4000);
     EXPECT_EQ(pos.GetSelectionEnd(), 16000);
     EXPECT_EQ(form->ScrollBarStart()->Position(), 16384);
+}
+
+// The visible top-level windows of this thread.
+std::set<HWND> VisibleThreadWindows() {
+    std::set<HWND> windows;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM found) {
+            if (IsWindowVisible(window)) reinterpret_cast<std::set<HWND>*>(found)->insert(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&windows));
+    return windows;
+}
+
+using NoDocumentTest = MainWindowTest;
+
+// With no document, the keys that move a scroll bar (the focus rests on the
+// start bar after start-up) move only the bar: typed for real after the
+// Welcome dialog was closed, they raise nothing and open no window.
+TEST_F(NoDocumentTest, NavigationKeysOnAScrollBarRaiseNothingAndOpenNoWindow) {
+    realEditor = true;
+    Make();
+    TShellScript shell;
+    TDialogScript script;
+    form->Show();
+    dialogs.welcomeOk = false;
+    form->TimerAfterShowTimer();
+    PumpMessages();
+    ASSERT_EQ(dialogs.welcomeShown, 1);
+    ASSERT_FALSE(form->FFileOpened);
+    TScrollBar* bar = form->ScrollBarStart();
+    ASSERT_EQ(GetFocus(), bar->Handle()) << "the keys below would not reach the scroll bar";
+    const std::set<HWND> windowsBefore = VisibleThreadWindows();
+
+    const int small = bar->SmallChange(), large = bar->LargeChange();
+    const struct {
+        const char* name;
+        WORD key;
+        int position;  // the bar's position after it
+    } keys[] = {
+        {"End", VK_END, 65535},          {"Home", VK_HOME, 0},
+        {"Down", VK_DOWN, small},        {"Page Down", VK_NEXT, small + large},
+        {"Up", VK_UP, large},            {"Right", VK_RIGHT, large + small},
+        {"Left", VK_LEFT, large},        {"Page Up", VK_PRIOR, 0},
+    };
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.name);
+        testsupport::PressKeys({k.key});
+        EXPECT_TRUE(PumpUntil([&] { return bar->Position() == k.position; })) << "the key did not reach the bar";
+        PumpMessages();
+        EXPECT_TRUE(script.MessageBoxes().empty()) << UTF8Encode(script.MessageBoxes()[0].Text);
+        EXPECT_EQ(VisibleThreadWindows(), windowsBefore);
+    }
+    EXPECT_FALSE(form->FFileOpened);
 }
 
 }  // namespace

@@ -388,10 +388,10 @@ TEST_F(BatchRunEngineTest, TheProgressTextsWhileRunning) {
     }
     EXPECT_TRUE(sawSecond);
     EXPECT_TRUE(sawThird);
-    // At rest after the run.
+    // At rest after the run; the file's row was cleared for the summary.
     EXPECT_EQ(batch->LabelBatch->Caption(), L"Batch = 0%");
     EXPECT_EQ(batch->ProgressBarBatch->Position(), 0);
-    EXPECT_EQ(batch->LabelProcessFileName->Caption(), L"...");
+    EXPECT_EQ(batch->LabelProcessFileName->Caption(), L"");
     EXPECT_FALSE(batch->GroupBoxProcessing->Visible());
     EXPECT_EQ(batch->ModalResult(), mrOk);
 }

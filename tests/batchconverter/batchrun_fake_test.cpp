@@ -346,6 +346,55 @@ TEST_F(BatchRunFakeTest, TheFileBarOnLongAndLengthlessSources) {
     }
 }
 
+// Behind the summary at the end of a run no file is being worked on: the
+// file's bar and both its labels are cleared (they were left at "..." and
+// "Status = 0%" below "Batch = 100%"), whether the last file converted or
+// failed. The next run starts from the designed texts.
+TEST_F(BatchRunFakeTest, TheFilesRowIsClearedBehindTheSummary) {
+    const struct {
+        const char* What;
+        bool LastFails;
+        std::wstring Summary;
+    } cases[] = {
+        {"every file converted", false, L"Encoding finished.\r\n\r\n2 file(s) converted, 0 skipped, 0 failed."},
+        {"the last file failed", true,
+         L"Encoding finished. 1 file(s) not been encoded.\r\n\r\n1 file(s) converted, 0 skipped, 1 failed."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        log = FakeAudioLog();
+        MakeBatch();
+        Reader(8000, 2, 256000, 16000);
+        batch->AddFile(Source(L"first.wav"));
+        const std::wstring last = Source(L"last.wav");
+        batch->AddFile(last);
+        if (c.LastFails) RemoveFile(last);
+        Blocks(1, 16000);
+        const std::size_t before = script.MessageBoxes().size();
+        expectedBoxes = before + (c.LastFails ? 3 : 1);
+        Finish();
+        const auto& boxes = script.MessageBoxes();
+        ASSERT_EQ(boxes.size(), expectedBoxes);
+        EXPECT_EQ(boxes.back().Text, c.Summary);
+        EXPECT_EQ(batch->ProgressBar->Position(), 0);
+        EXPECT_EQ(batch->LabelProcessFileName->Caption(), L"");
+        EXPECT_EQ(batch->LabelLabelStatus->Caption(), L"");
+        if (!c.LastFails) continue;
+
+        // Finish again: the first block is read under the designed texts.
+        MakeFileAt(last);
+        std::vector<std::wstring> shown;
+        log.OnCall(L"AudioFileR:IAudioFile2.ReadSamples", [&] {
+            if (shown.empty())
+                shown = {batch->LabelProcessFileName->Caption(), batch->LabelLabelStatus->Caption()};
+        });
+        ++expectedBoxes;
+        Finish();
+        EXPECT_EQ(shown, (std::vector<std::wstring>{L"...", L"Status = 0%"}));
+        EXPECT_EQ(batch->ModalResult(), mrOk);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Errors
 // ---------------------------------------------------------------------------
