@@ -520,6 +520,33 @@ TEST(QuickCustomization, APointerSelectingAnotherToolbarsButtonClosesThePopup) {
     }
 }
 
+// A press on an enabled entry of the popup released over a disabled one
+// runs neither and closes the popup, as it closes a toolbar's chain.
+TEST(QuickCustomization, APressOnAnEntryReleasedOverADisabledEntryClosesThePopup) {
+    QuickForm f;
+    int clicks = 0;
+    for (int i : {4, 5}) f.tools->ItemLinks()->GetItem(i)->Item()->SetOnClick([&](TObject*) { ++clicks; });
+    f.tools->ItemLinks()->GetItem(5)->Item()->SetEnabled(false);
+    TdxBarQuickControl* popup = f.OpenShortenedPopup();
+    ASSERT_NE(popup, nullptr);
+    TdxBarItemControl* enabled = QuickForm::Entry(popup, L"B4");
+    TdxBarItemControl* disabled = QuickForm::Entry(popup, L"B5");
+    ASSERT_TRUE(enabled && disabled);
+    ASSERT_FALSE(disabled->IsEnabled());
+    const auto centreOf = [&](TdxBarItemControl* control) {
+        TRect r{};
+        popup->GetItemScreenRect(control, r);
+        return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    };
+    ASSERT_TRUE(testsupport::MovePointerTo(centreOf(enabled)));
+    ASSERT_TRUE(testsupport::PressButton(VK_LBUTTON, true));
+    ASSERT_TRUE(testsupport::MovePointerTo(centreOf(disabled)));
+    ASSERT_TRUE(testsupport::PressButton(VK_LBUTTON, false));
+    EXPECT_TRUE(PumpApplicationUntil([&] { return f.Popup() == nullptr; })) << "the popup stays open";
+    EXPECT_EQ(clicks, 0);
+    if (TdxBarQuickControl* open = f.Popup()) open->HidePopup();
+}
+
 TEST(QuickCustomization, AHundredPopupsLeaveNoWindowsHandlesOrInternalItems) {
     QuickForm f;
     ASSERT_TRUE(f.Activate());

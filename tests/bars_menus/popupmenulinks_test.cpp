@@ -9,6 +9,7 @@
 
 #include "../support/handlescheck.h"
 #include "../support/realinput.h"
+#include "../support/screenpixels.h"
 
 #include "platform/controls/extctrls.h"
 #include "ui/bars/manager/dxBarManager.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace itemcontrol_test {
 
@@ -109,6 +111,70 @@ TEST(PopupMenuLinks, ARightClickOnTheControlShowsTheMenuAtTheClick) {
     EXPECT_EQ(expected.x, f.menuAt.x);
     EXPECT_EQ(expected.y, f.menuAt.y);
     EXPECT_EQ(0, f.clicks) << "closing the menu ran nothing";
+    MovePointerAway();
+}
+
+// A command chosen with the mouse in the control's right-click menu runs
+// once the windows the menu covered have repainted: what it finds on the
+// screen where the menu stood is the control, not the menu's picture (a
+// long command leaves the screen as it finds it).
+TEST(PopupMenuLinks, ACommandChosenInTheMenuRunsAfterTheWindowsUnderTheMenuRepainted) {
+    LinkFixture f;
+    const COLORREF green = RGB(0, 160, 0);
+    f.panel->SetParentBackground(false);
+    f.panel->SetColor(static_cast<TColor>(green));
+    f.panel->Repaint();
+    auto* run = f.NewItem<TdxBarButton>(L"Run");
+    f.popup->ItemLinks()->AddItem(run)->SetIndex(0);
+    RECT menuR{};
+    std::vector<COLORREF> seen;
+    bool pending = true;
+    int runs = 0;
+    run->SetOnClick([&](TObject*) {
+        ++runs;
+        RECT update{};
+        pending = GetUpdateRect(f.panel->Handle(), &update, FALSE) || GetUpdateRect(f.form->Handle(), &update, FALSE);
+        // The middle of the menu, where no caption of the panel lies.
+        const POINT c{(menuR.left + menuR.right) / 2, (menuR.top + menuR.bottom) / 2};
+        seen = testsupport::ScreenPixels(RECT{c.x - 2, c.y - 2, c.x + 2, c.y + 2});
+    });
+    const TPoint at = f.panel->ClientToScreen(TPoint{40, 30});
+    ASSERT_TRUE(testsupport::MovePointerTo(POINT{at.x, at.y}));
+    // While the menu shows: the pointer onto "Run", then a click there, all
+    // through the system's input queue.
+    int step = 0;
+    POINT row{};
+    const DWORD start = GetTickCount();
+    TTicker ticker([&] {
+        TdxBarSubMenuControl* menu = f.popup->GetSubMenuControl();
+        if (!menu || !f.popup->PopupMenuVisible() || !menu->HandleAllocated()) return;
+        if (GetTickCount() - start > GenerousBoundMs) {
+            menu->CloseUp(dxBarCloseUpEscape);
+            return;
+        }
+        if (step == 0) {
+            GetWindowRect(menu->Handle(), &menuR);
+            const TRect& r = run->GetLinks(0)->ItemRect();
+            const TPoint p = menu->ClientToScreen(TPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+            row = POINT{p.x, p.y};
+            INPUT input = testsupport::PointerMoveInput(row);
+            SendInput(1, &input, sizeof(input));
+            ++step;
+        } else if (step == 1) {
+            POINT now{};
+            GetCursorPos(&now);
+            if (now.x != row.x || now.y != row.y) return;
+            INPUT clicks[2] = {testsupport::LeftButtonInput(true), testsupport::LeftButtonInput(false)};
+            SendInput(2, clicks, sizeof(INPUT));
+            ++step;
+        }
+    });
+    ASSERT_TRUE(testsupport::PressButton(VK_RBUTTON, true));
+    ASSERT_TRUE(testsupport::PressButton(VK_RBUTTON, false));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return runs > 0; }, GenerousBoundMs));
+    EXPECT_FALSE(pending) << "the windows under the menu still wait for their repaint";
+    ASSERT_FALSE(seen.empty());
+    for (COLORREF pixel : seen) EXPECT_EQ(green, pixel) << "the menu's picture is still on the screen";
     MovePointerAway();
 }
 

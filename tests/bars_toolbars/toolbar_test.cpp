@@ -20,6 +20,7 @@
 #include "../support/screenpixels.h"
 #include "platform/controls/forms.h"
 #include "platform/rtl/fileutils.h"
+#include "platform/rtl/scopeguard.h"
 #include "platform/rtl/shortcuts.h"
 #include "platform/rtl/sysutils.h"
 #include "ui/bars/core/dxBarItemRegistry.h"
@@ -331,6 +332,44 @@ TEST(ToolbarMouse, AReleaseOnADisabledButtonRunsNothingAndClosesTheToolbarsChain
     const TPoint q = Centre(f.LinkRect(f.effects, 1));
     SendMessageW(window->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(q.x, q.y));
     EXPECT_EQ(f.ClicksOf(f.effects, 1), 1);
+}
+
+// WM_CLOSE to a toolbar window closes the manager's own form, the first
+// form round the manager, also when that form stands inside another form;
+// the toolbar window itself stays.
+TEST(ToolbarMessages, WmCloseGoesToTheFormThatHoldsTheManager) {
+    Fixture f;
+    TObjectPtr<TForm> outer{TCustomForm::Make<TForm>(nullptr)};
+    outer->SetBounds(40, 40, 800, 480);
+    int innerAsked = 0;
+    int outerAsked = 0;
+    f.form->OnCloseQuery = [&](TObject*, bool& canClose) {
+        ++innerAsked;
+        canClose = false;
+    };
+    outer->OnCloseQuery = [&](TObject*, bool& canClose) {
+        ++outerAsked;
+        canClose = false;
+    };
+    const TScopeGuard apart([&] {
+        f.form->OnCloseQuery = nullptr;
+        f.form->SetParent(nullptr);
+    });
+    for (const bool nested : {false, true}) {
+        SCOPED_TRACE(nested ? "the form inside another form" : "a top-level form");
+        if (nested) {
+            f.form->SetParent(outer.get());
+            f.form->SetBounds(10, 10, 700, 360);
+            outer->Show();
+        }
+        innerAsked = outerAsked = 0;
+        TdxBarControl* window = Window(f.effects);
+        ASSERT_TRUE(window && window->HandleAllocated());
+        SendMessageW(window->Handle(), WM_CLOSE, 0, 0);
+        EXPECT_EQ(innerAsked, 1);
+        EXPECT_EQ(outerAsked, 0);
+        EXPECT_TRUE(IsWindow(window->Handle()) && IsWindowVisible(window->Handle())) << "the toolbar stays";
+    }
 }
 
 TEST(ToolbarMouse, APressOnAMenuBarEntryOpensItsMenuBelowIt) {
@@ -755,6 +794,35 @@ TEST(ToolbarMark, TheMarkSelectedByKeyboardNavigationLooksHot) {
     EXPECT_EQ(window->GetMarkDrawState(), 1);
     navigation->SetSelection(nullptr, nullptr);
     EXPECT_EQ(window->GetMarkDrawState(), 0);
+}
+
+// On the screen, the mark selected by keyboard navigation is the hot mark
+// the pointer makes, not the normal one.
+TEST(ToolbarMark, TheMarkSelectedByKeyboardNavigationIsDrawnAsTheHotMark) {
+    Fixture f;
+    ASSERT_TRUE(f.Activate());
+    TdxBarControl* window = TruncatedTransport(f);
+    ASSERT_NE(window, nullptr);
+    IdxBarNavigationController* navigation = dxBarNavigationController();
+    ASSERT_NE(navigation, nullptr);
+    TRect mark{};
+    window->GetMarkRect(mark);
+    const TPoint origin = window->ClientToScreen(TPoint{mark.left, mark.top});
+    const RECT onScreen{origin.x, origin.y, origin.x + mark.right - mark.left, origin.y + mark.bottom - mark.top};
+    const auto shown = [&] {
+        RedrawWindow(window->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+        EXPECT_TRUE(PumpApplicationUntilIdle());
+        return testsupport::ScreenPixels(onScreen);
+    };
+    const std::vector<COLORREF> normal = shown();
+    window->SetMarkState(1);
+    const std::vector<COLORREF> hot = shown();
+    window->SetMarkState(0);
+    ASSERT_NE(normal, hot) << "the hot mark looks different";
+    navigation->SetSelection(window->MarkIAccessibilityHelper(), window->IAccessibilityHelper());
+    EXPECT_TRUE(shown() == hot) << "the keyboard's mark is drawn hot";
+    navigation->SetSelection(nullptr, nullptr);
+    EXPECT_TRUE(shown() == normal);
 }
 
 // A button of the mark's popup holds the mouse from its press, and the
