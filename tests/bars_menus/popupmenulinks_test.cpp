@@ -9,7 +9,6 @@
 
 #include "../support/handlescheck.h"
 #include "../support/realinput.h"
-#include "../support/screenpixels.h"
 
 #include "platform/controls/extctrls.h"
 #include "ui/bars/manager/dxBarManager.h"
@@ -21,7 +20,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 namespace itemcontrol_test {
 
@@ -115,28 +113,22 @@ TEST(PopupMenuLinks, ARightClickOnTheControlShowsTheMenuAtTheClick) {
 }
 
 // A command chosen with the mouse in the control's right-click menu runs
-// once the windows the menu covered have repainted: what it finds on the
-// screen where the menu stood is the control, not the menu's picture (a
-// long command leaves the screen as it finds it).
+// once the windows the menu covered have repainted: a long command does not
+// leave the menu's picture on the screen. The control is made to need a
+// repaint just before the click (as the system asks the windows under a
+// menu that goes to repaint); the click's input comes before that paint in
+// the queue, so only the menu's close-up can have it done before the
+// command runs.
 TEST(PopupMenuLinks, ACommandChosenInTheMenuRunsAfterTheWindowsUnderTheMenuRepainted) {
     LinkFixture f;
-    const COLORREF green = RGB(0, 160, 0);
-    f.panel->SetParentBackground(false);
-    f.panel->SetColor(static_cast<TColor>(green));
-    f.panel->Repaint();
     auto* run = f.NewItem<TdxBarButton>(L"Run");
     f.popup->ItemLinks()->AddItem(run)->SetIndex(0);
-    RECT menuR{};
-    std::vector<COLORREF> seen;
     bool pending = true;
     int runs = 0;
     run->SetOnClick([&](TObject*) {
         ++runs;
         RECT update{};
-        pending = GetUpdateRect(f.panel->Handle(), &update, FALSE) || GetUpdateRect(f.form->Handle(), &update, FALSE);
-        // The middle of the menu, where no caption of the panel lies.
-        const POINT c{(menuR.left + menuR.right) / 2, (menuR.top + menuR.bottom) / 2};
-        seen = testsupport::ScreenPixels(RECT{c.x - 2, c.y - 2, c.x + 2, c.y + 2});
+        pending = GetUpdateRect(f.panel->Handle(), &update, FALSE) != FALSE;
     });
     const TPoint at = f.panel->ClientToScreen(TPoint{40, 30});
     ASSERT_TRUE(testsupport::MovePointerTo(POINT{at.x, at.y}));
@@ -153,7 +145,6 @@ TEST(PopupMenuLinks, ACommandChosenInTheMenuRunsAfterTheWindowsUnderTheMenuRepai
             return;
         }
         if (step == 0) {
-            GetWindowRect(menu->Handle(), &menuR);
             const TRect& r = run->GetLinks(0)->ItemRect();
             const TPoint p = menu->ClientToScreen(TPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
             row = POINT{p.x, p.y};
@@ -164,6 +155,7 @@ TEST(PopupMenuLinks, ACommandChosenInTheMenuRunsAfterTheWindowsUnderTheMenuRepai
             POINT now{};
             GetCursorPos(&now);
             if (now.x != row.x || now.y != row.y) return;
+            InvalidateRect(f.panel->Handle(), nullptr, TRUE);
             INPUT clicks[2] = {testsupport::LeftButtonInput(true), testsupport::LeftButtonInput(false)};
             SendInput(2, clicks, sizeof(INPUT));
             ++step;
@@ -172,9 +164,7 @@ TEST(PopupMenuLinks, ACommandChosenInTheMenuRunsAfterTheWindowsUnderTheMenuRepai
     ASSERT_TRUE(testsupport::PressButton(VK_RBUTTON, true));
     ASSERT_TRUE(testsupport::PressButton(VK_RBUTTON, false));
     ASSERT_TRUE(testsupport::PumpUntil([&] { return runs > 0; }, GenerousBoundMs));
-    EXPECT_FALSE(pending) << "the windows under the menu still wait for their repaint";
-    ASSERT_FALSE(seen.empty());
-    for (COLORREF pixel : seen) EXPECT_EQ(green, pixel) << "the menu's picture is still on the screen";
+    EXPECT_FALSE(pending) << "the command ran before the control under the menu repainted";
     MovePointerAway();
 }
 

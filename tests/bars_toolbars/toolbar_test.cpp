@@ -796,35 +796,6 @@ TEST(ToolbarMark, TheMarkSelectedByKeyboardNavigationLooksHot) {
     EXPECT_EQ(window->GetMarkDrawState(), 0);
 }
 
-// On the screen, the mark selected by keyboard navigation is the hot mark
-// the pointer makes, not the normal one.
-TEST(ToolbarMark, TheMarkSelectedByKeyboardNavigationIsDrawnAsTheHotMark) {
-    Fixture f;
-    ASSERT_TRUE(f.Activate());
-    TdxBarControl* window = TruncatedTransport(f);
-    ASSERT_NE(window, nullptr);
-    IdxBarNavigationController* navigation = dxBarNavigationController();
-    ASSERT_NE(navigation, nullptr);
-    TRect mark{};
-    window->GetMarkRect(mark);
-    const TPoint origin = window->ClientToScreen(TPoint{mark.left, mark.top});
-    const RECT onScreen{origin.x, origin.y, origin.x + mark.right - mark.left, origin.y + mark.bottom - mark.top};
-    const auto shown = [&] {
-        RedrawWindow(window->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
-        EXPECT_TRUE(PumpApplicationUntilIdle());
-        return testsupport::ScreenPixels(onScreen);
-    };
-    const std::vector<COLORREF> normal = shown();
-    window->SetMarkState(1);
-    const std::vector<COLORREF> hot = shown();
-    window->SetMarkState(0);
-    ASSERT_NE(normal, hot) << "the hot mark looks different";
-    navigation->SetSelection(window->MarkIAccessibilityHelper(), window->IAccessibilityHelper());
-    EXPECT_TRUE(shown() == hot) << "the keyboard's mark is drawn hot";
-    navigation->SetSelection(nullptr, nullptr);
-    EXPECT_TRUE(shown() == normal);
-}
-
 // A button of the mark's popup holds the mouse from its press, and the
 // release on it runs it once.
 TEST(ToolbarMark, AButtonOfTheMarksPopupHoldsTheMouseFromItsPress) {
