@@ -552,6 +552,83 @@ TEST(ButtonControls, EnteringAControlFadesItInAndLeavingItFadesItOutOnlyWithAPai
     }
 }
 
+namespace {
+
+// A fading painter that draws a button's glyph frame and its drop-down
+// part in one colour per look: red normal, blue drawn selected. Themed or
+// not, as asked.
+class TLookColourPainter : public TFadingPainter {
+    AE_CLASS(TLookColourPainter, TFadingPainter)
+public:
+    static constexpr COLORREF Normal = RGB(255, 0, 0);
+    static constexpr COLORREF Hot = RGB(0, 0, 255);
+    bool Themed = false;
+    bool UsesThemedBackground() override { return Themed; }
+    void DrawButtonGlyphFrame(TdxBarItemControl* /*control*/, HDC dc, const TRect& /*r1*/, const TRect& /*r2*/,
+                              const TRect& r, TdxBarItemControlDrawParams* drawParams) override {
+        Fill(dc, r, drawParams->SelectedLook);
+    }
+    void DrawSplitArrowPart(TdxBarItemControlDrawParams* drawParams, const TRect& r) override {
+        const int width = static_cast<TdxBarButtonLikeControlDrawParams*>(drawParams)->ArrowWidth;
+        Fill(drawParams->DrawCanvas->GetHandle(), TRect{r.right - width, r.top, r.right, r.bottom},
+             drawParams->SelectedLook);
+    }
+
+private:
+    static void Fill(HDC dc, const TRect& r, bool hot) {
+        HBRUSH brush = CreateSolidBrush(hot ? Hot : Normal);
+        FillRect(dc, &r, brush);
+        DeleteObject(brush);
+    }
+};
+
+}  // namespace
+
+// While a button fades, the painter draws the fade's frame where the fading
+// look stands for the button's own: the drop-down part, and over a themed
+// background the glyph frame; without a themed background the glyph frame
+// is drawn in the button's present look.
+TEST(ButtonControls, AFadingButtonShowsTheFadesFrameInItsDropDownPartAndOverAThemedBackgroundInItsGlyphArea) {
+    if (!GdiPlusAvailable()) GTEST_SKIP() << "GDI+ is not available";
+    TSystemFactsScope facts;
+    facts.SetSystemParameter(SPI_GETMENUANIMATION, {1, 0, 0, 0});
+    facts.SetScreenBitsPerPixel(32);
+    for (const bool themed : {false, true}) {
+        SCOPED_TRACE(themed ? "themed background" : "plain background");
+        ActivationFixture f;
+        TObjectPtr<TTestBar> bar(f.NewBar(false));
+        bar->Fades = true;
+        TObjectPtr<TLookColourPainter> painter(new TLookColourPainter());
+        painter->Themed = themed;
+        bar->SetOwnPainter(painter.get());
+        TdxBarItemControl* control = f.ShowDropDown(bar.get(), L"");
+        const TRect r = control->GetItemRect();
+        const int arrowWidth = static_cast<TdxBarButtonLikeControlDrawParams*>(control->DrawParams())->ArrowWidth;
+        testsupport::TDib dib(r.right + 10, r.bottom + 10);
+        PaintInto(control, dib, r, dxBarPaintTypeToolbar);
+        ASSERT_TRUE(testsupport::Is(dib.At(r.left + 1, r.top + 1), TLookColourPainter::Normal));
+        ASSERT_EQ(dxFader()->FindElement(control), nullptr);
+
+        // Hot now: the fade starts from the normal look, its first frame
+        // being that look exactly.
+        bar->SelectItemControlByMouse(control);
+        control->SetHotPartIndex(0);
+        PaintInto(control, dib, r, dxBarPaintTypeToolbar);
+        ASSERT_NE(dxFader()->FindElement(control), nullptr);
+        EXPECT_TRUE(testsupport::Is(dib.At(r.right - arrowWidth / 2, r.top + 1), TLookColourPainter::Normal))
+            << "the drop-down part shows the fade";
+        EXPECT_TRUE(testsupport::Is(dib.At(r.left + 1, r.top + 1),
+                                    themed ? TLookColourPainter::Normal : TLookColourPainter::Hot))
+            << "the glyph area";
+        dxFader()->DropAll();
+        PaintInto(control, dib, r, dxBarPaintTypeToolbar);
+        EXPECT_TRUE(testsupport::Is(dib.At(r.right - arrowWidth / 2, r.top + 1), TLookColourPainter::Hot))
+            << "without a fade, the part's own look";
+        EXPECT_TRUE(testsupport::Is(dib.At(r.left + 1, r.top + 1), TLookColourPainter::Hot));
+        bar->SetOwnPainter(nullptr);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Release, caption flags, button states, the separator's font
 // ---------------------------------------------------------------------------

@@ -458,6 +458,74 @@ TEST(ItemControl, AStaticItemWithAStyleColourHasItsOwnBackgroundBrush) {
     EXPECT_EQ(plainControl->GetBkBrush(), bar->GetBackgroundBrush());
 }
 
+namespace {
+
+// A test bar window that records the controls it is asked to repaint.
+class TRepaintRecordingBar : public TTestBar {
+    AE_CLASS(TRepaintRecordingBar, TTestBar)
+public:
+    using TTestBar::TTestBar;
+    std::vector<TdxBarItemControl*> repainted;
+    void RepaintItemControl(TdxBarItemControl* control) override { repainted.push_back(control); }
+};
+
+}  // namespace
+
+// An item repaints its controls, except the selected control of the active
+// bar window, which paints its own state.
+TEST(ItemControl, AnItemRepaintsItsControlsButTheActiveWindowsSelectedOne) {
+    Fixture f;
+    TObjectPtr<TRepaintRecordingBar> active(f.NewBar<TRepaintRecordingBar>());
+    TObjectPtr<TRepaintRecordingBar> other(f.NewBar<TRepaintRecordingBar>());
+    auto* item = f.NewItem(L"Both");
+    TdxBarItemControl* inActive = f.Show(active.get(), item);
+    TdxBarItemControl* inOther = f.Show(other.get(), item);
+    other->SelectItemControl(inOther);
+    active->SelectAndActivate(inActive);
+    ASSERT_EQ(dxBarActiveControl, active.get());
+    ASSERT_TRUE(inActive->IsSelected() && inOther->IsSelected());
+    active->repainted.clear();
+    other->repainted.clear();
+    item->RepaintControls();
+    EXPECT_TRUE(active->repainted.empty()) << "the active window's selected control";
+    EXPECT_EQ(other->repainted, std::vector<TdxBarItemControl*>{inOther}) << "selected, but its window is not active";
+    active->DeselectAndDeactivate();
+    ASSERT_EQ(dxBarActiveControl, nullptr);
+    active->repainted.clear();
+    item->RepaintControls();
+    EXPECT_EQ(active->repainted, std::vector<TdxBarItemControl*>{inActive});
+}
+
+// A change of a shown item's style reaches its control: a colour makes the
+// control take the style's brush again in place, a font makes the link's
+// control anew.
+TEST(ItemControl, AStyleChangeOfAShownItemReachesItsControl) {
+    Fixture f;
+    TObjectPtr<TTestBar> bar(f.NewBar());
+    auto* style = new TcxStyle(f.form.get());
+    style->SetColor(clYellow);
+    auto* label = f.NewItem<TStaticItem>(L"Label");
+    label->SetStyle(style);
+    TdxBarItemControl* control = f.Show(bar.get(), label);
+    const auto brushColour = [](TdxBarItemControl* c) -> COLORREF {
+        LOGBRUSH logBrush{};
+        if (!c->StyleBrush() || !GetObjectW(c->StyleBrush(), sizeof(logBrush), &logBrush)) return CLR_INVALID;
+        return logBrush.lbColor;
+    };
+    ASSERT_EQ(brushColour(control), ColorToRGB(clYellow));
+    style->SetColor(clRed);
+    ASSERT_EQ(label->GetLinks(0)->Control(), control) << "the same control";
+    EXPECT_EQ(brushColour(control), ColorToRGB(clRed));
+    TcxObjectLife first(control);
+    TFont font;
+    font.SetSize(20);
+    style->SetFont(&font);
+    TdxBarItemControl* remade = label->GetLinks(0)->Control();
+    ASSERT_NE(remade, nullptr);
+    EXPECT_FALSE(first.Alive()) << "a font change makes the control anew";
+    EXPECT_EQ(brushColour(remade), ColorToRGB(clRed));
+}
+
 // ---------------------------------------------------------------------------
 // The hot part
 // ---------------------------------------------------------------------------

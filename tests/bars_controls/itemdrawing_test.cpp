@@ -445,21 +445,26 @@ TEST(ItemDrawing, ACaptionedSeparatorHasALineAboveItsBandUnlessItIsTheFirstLinkO
 }
 
 // A separator without a caption on a toolbar is an etched line across the
-// bar: upright on a horizontal toolbar, level on a vertical one, in the
-// middle of the strip between two margins of the bar's background.
+// bar: upright on a horizontal toolbar, level on a vertical one (whether or
+// not its captions turn), in the middle of the strip between two margins of
+// the bar's background.
 TEST(ItemDrawing, AToolbarSeparatorRunsAcrossTheBar) {
     const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
     const struct {
+        const char* name;
+        bool vertical;
         bool rotated;
         TRect r;
     } cases[] = {
-        {false, TRect{0, 0, 6, 24}},
-        {true, TRect{0, 0, 24, 6}},
+        {"horizontal toolbar", false, false, TRect{0, 0, 6, 24}},
+        {"vertical toolbar with turned captions", true, true, TRect{0, 0, 24, 6}},
+        {"vertical toolbar with upright captions", true, false, TRect{0, 0, 24, 6}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.rotated ? "vertical toolbar" : "horizontal toolbar");
+        SCOPED_TRACE(c.name);
         DrawingFixture f;
         TObjectPtr<TTestBar> bar(f.NewBar());
+        bar->Vertical = c.vertical;
         bar->Rotated = c.rotated;
         TdxBarItemControl* control = f.Show(bar.get(), f.NewItem<TSeparatorItem>(L""), ivlSmallIcon);
         ASSERT_FALSE(control->DrawParams()->ShownParts & dxBarShownCaption);
@@ -469,7 +474,7 @@ TEST(ItemDrawing, AToolbarSeparatorRunsAcrossTheBar) {
         // The etched line's dark half: the third column (row) of the strip,
         // all along it.
         for (int i = 0; i < 24; ++i) {
-            const testsupport::TRgb p = c.rotated ? dib.At(i, 2) : dib.At(2, i);
+            const testsupport::TRgb p = c.vertical ? dib.At(i, 2) : dib.At(2, i);
             ASSERT_TRUE(testsupport::Is(p, shadow)) << "at " << i;
         }
     }

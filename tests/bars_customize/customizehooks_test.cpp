@@ -21,6 +21,8 @@
 #include "ui/bars/manager/dxBarItemLinks.h"
 #include "ui/bars/manager/dxBarManager.h"
 #include "ui/bars/manager/dxBarControl.h"
+#include "ui/bars/manager/dxBarSubItemControl.h"
+#include "ui/bars/manager/dxBarSubMenuControl.h"
 #include "ui/foundation/messages/cxControls.h"
 
 #include <gtest/gtest.h>
@@ -183,6 +185,31 @@ namespace customizehooks_test {
 // Floating toolbars that hide while their form is inactive stay when the
 // form loses the activation to the Customize dialog of its bars, whoever
 // owns the dialog, and hide when another form takes it.
+// A menu window never keeps the focus: while the Customize dialog is open
+// it hands the focus to the dialog (a toolbar drops WM_SETFOCUS instead).
+TEST(CustomizeDialogMessages, AMenuWindowGivenTheFocusHandsItToTheOpenDialog) {
+    DialogFixture f;
+    const HWND dialog = f.Dialog();
+    ASSERT_NE(dialog, nullptr);
+    auto* opener = dynamic_cast<TdxBarSubItemControl*>(f.Link(f.menu, 0)->Control());
+    ASSERT_NE(opener, nullptr);
+    opener->DropDown(false);
+    auto* menu = dynamic_cast<TdxBarSubMenuControl*>(f.file->ItemLinks()->BarControl());
+    ASSERT_TRUE(menu && menu->HandleAllocated());
+    // The focus starts in a window of its own, away from the dialog.
+    const HWND elsewhere = CreateWindowExW(0, L"EDIT", L"", WS_POPUP | WS_VISIBLE, 700, 600, 80, 24, nullptr, nullptr,
+                                           GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(elsewhere, nullptr);
+    const TScopeGuard destroy([elsewhere] { DestroyWindow(elsewhere); });
+    ::SetFocus(elsewhere);
+    ASSERT_EQ(GetFocus(), elsewhere);
+    SendMessageW(menu->Handle(), WM_SETFOCUS, reinterpret_cast<WPARAM>(elsewhere), 0);
+    const HWND focus = GetFocus();
+    EXPECT_TRUE(focus == dialog || IsChild(dialog, focus)) << "the focus is not in the dialog";
+    EXPECT_TRUE(IsWindowVisible(menu->Handle())) << "the menu stays open";
+    f.manager->HideAll();
+}
+
 TEST(CustomizeDialogMessages, FloatingToolbarsStayWhenTheDialogTakesTheActivation) {
     DialogFixture f;
     f.manager->SetHideFloatingBarsWhenInactive(true);

@@ -432,6 +432,21 @@ TEST(DeleteAndEscape, EscMovesTheSelectionToTheLinksOwnerAndIsHandledOnlyThen) {
     EXPECT_EQ(f.keys->escapes, 2);
 }
 
+// An item selected as itself (as the command list selects it) takes Esc
+// through its selection link, the first of its links with a control: the
+// selection moves to that link's bar.
+TEST(DeleteAndEscape, EscOnASelectedItemMovesTheSelectionToTheBarOfItsLink) {
+    CustomizingFixture f;
+    ASSERT_TRUE(f.ActivateKeys());
+    TdxBarItem* item = f.Link(f.transport, 1)->Item();
+    ASSERT_EQ(item->GetLinkCount(), 1);
+    f.controller->Select(item, 0);
+    ASSERT_EQ(f.designer.Selected(), std::vector<TObject*>{item});
+    f.Press(VK_ESCAPE);
+    EXPECT_EQ(f.keys->escapes, 0) << "handled and swallowed";
+    EXPECT_EQ(f.designer.Selected(), std::vector<TObject*>{f.transport}) << "the bar holding the item's link";
+}
+
 // An item with two links selected at design time: Delete asks before it
 // deletes the links, Ctrl+Delete (deleting items) frees the item at once.
 TEST(DeleteAndEscape, AtDesignTimeAnItemWithSeveralLinksAsksFirst) {

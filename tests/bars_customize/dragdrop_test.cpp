@@ -24,6 +24,8 @@
 #include "ui/bars/manager/dxBarManager.h"
 #include "ui/bars/manager/dxBarDragAndDrop.h"
 #include "ui/bars/manager/dxBarQuickCustomization.h"
+#include "ui/bars/manager/dxBarPainter.h"
+#include "ui/bars/manager/dxBarSubMenuControl.h"
 #include "ui/bars/manager/dxBarToolbarControl.h"
 #include "ui/bars/manager/dxBarViewInfo.h"
 
@@ -401,6 +403,104 @@ TEST(DragAndDrop, ASubItemOverItsOwnMenuOrAMenuBelowItCannotBeDropped) {
         EXPECT_EQ(f.Layout(f.effects), c.other ? "b c" : "a b c") << c.name;
         f.manager->HideAll();
     }
+}
+
+// A link dragged onto a menu taller than the screen and left on its top
+// scroll button scrolls the menu back to its first row, which then lies
+// under the pointer; released there once the scrolling stopped by itself,
+// without another move, it goes into the menu: the drop is judged again
+// when the scrolling stops.
+TEST(DragAndDrop, ALinkReleasedWhereAMenuStoppedScrollingGoesIntoTheMenu) {
+    DragFixture f;
+    ASSERT_TRUE(f.Activate());
+    f.manager->BeginUpdate();
+    const int rows = GetSystemMetrics(SM_CYSCREEN) / 10;
+    for (int i = 0; i < rows; ++i) f.file->ItemLinks()->AddItem(f.NewButton<TdxBarButton>(L"Entry"));
+    f.manager->EndUpdate();
+    const int fileCount = f.file->ItemLinks()->Count();
+    TdxBarItemLink* dragged = f.Link(f.effects, 0);
+    const POINT start = f.At(f.effects, 0, 0.5);
+    SetCursorPos(start.x, start.y);
+    const auto fileMenu = [&]() -> TdxBarSubMenuControl* {
+        auto* menu = dynamic_cast<TdxBarSubMenuControl*>(f.file->ItemLinks()->BarControl());
+        return menu && menu->HandleAllocated() && IsWindowVisible(menu->Handle()) ? menu : nullptr;
+    };
+    bool overFirstRow = false;
+    TdxBarDropKind kind = dkNone;
+    TScript script(
+        {
+            f.MoveTo([&] {
+                POINT p = ScreenOf(Window(f.menu), Centre(f.LinkRect(f.menu, 0)));
+                p.x += 2;
+                return p;
+            }),
+            [&] { return fileMenu() != nullptr && fileMenu()->HasRowsBelow(); },
+            [&] {
+                fileMenu()->ScrollBy(3);
+                return true;
+            },
+            f.MoveTo([&] {
+                TdxBarSubMenuControl* menu = fileMenu();
+                TRect button{};
+                menu->GetPainter()->SubMenuGetScrollButtonRect(menu, false, button);
+                return ScreenOf(menu, Centre(button));
+            }),
+            [&] { return fileMenu()->IsScrolling(); },
+            // The menu scrolls back to its first row and stops by itself.
+            [&] { return !fileMenu()->IsScrolling() && !fileMenu()->IsScrolled(); },
+            f.Note([&] {
+                kind = f.manager->DragInfo()->DropKind();
+                POINT c{};
+                GetCursorPos(&c);
+                const TPoint p = fileMenu()->ScreenToClient(TPoint{c.x, c.y});
+                const TRect& first = f.file->ItemLinks()->GetVisibleItem(0)->ItemRect();
+                overFirstRow = PtInRect(&first, POINT{p.x, p.y}) != 0;
+            }),
+            f.Post(WM_LBUTTONUP),
+        },
+        400);
+    f.manager->DragItem(dragged->Item(), dragged);
+    EXPECT_TRUE(script.Done() && script.gaveUp.empty());
+    ASSERT_TRUE(overFirstRow) << "the first row lies under the pointer";
+    EXPECT_EQ(static_cast<int>(kind), static_cast<int>(dkMove)) << "the drop kind once the scrolling stopped";
+    EXPECT_EQ(f.file->ItemLinks()->Count(), fileCount + 1) << "the link went into the menu";
+    EXPECT_EQ(f.Layout(f.effects), "b c");
+    f.manager->HideAll();
+}
+
+// A split drop-down button that the pointer selects during a drag is not
+// activated (no item accepts the dragged one there); outside a drag the
+// same selection activates it.
+TEST(DragAndDrop, ASplitDropDownSelectedByThePointerDuringADragIsNotActivated) {
+    DragFixture f;
+    ASSERT_TRUE(f.Activate());
+    auto* split = f.NewButton<TdxBarButton>(L"Split");
+    split->SetButtonStyle(bsDropDown);
+    f.transport->ItemLinks()->AddItem(split);
+    EXPECT_TRUE(PumpApplicationUntilIdle());
+    TdxBarControl* window = Window(f.transport);
+    const auto splitControl = [&] { return f.Link(f.transport, 3)->Control(); };
+    ASSERT_NE(splitControl(), nullptr);
+    ASSERT_TRUE(splitControl()->HasSplitDropDown());
+    bool activeInDrag = true;
+    bool selectedInDrag = false;
+    TdxBarItemLink* dragged = f.Link(f.effects, 0);
+    const POINT start = f.At(f.effects, 0, 0.5);
+    SetCursorPos(start.x, start.y);
+    TScript script({f.MoveTo([&] { return f.OffEveryBar(); }), f.Note([&] {
+                        window->SelectItemControlByMouse(splitControl());
+                        selectedInDrag = window->GetSelectedControl() == splitControl();
+                        activeInDrag = splitControl()->ActiveState();
+                    }),
+                    f.Post(WM_KEYDOWN, VK_ESCAPE)});
+    f.manager->DragItem(dragged->Item(), dragged);
+    EXPECT_TRUE(script.Done() && script.gaveUp.empty());
+    EXPECT_TRUE(selectedInDrag);
+    EXPECT_FALSE(activeInDrag);
+    window->SelectItemControlByMouse(nullptr);
+    window->SelectItemControlByMouse(splitControl());
+    EXPECT_TRUE(splitControl()->ActiveState()) << "outside a drag the selection activates it";
+    f.manager->HideAll();
 }
 
 TEST(DragAndDrop, AQuitMessageEndsTheDragAndIsPostedAgain) {

@@ -568,6 +568,38 @@ TEST(QuickCustomization, APointerSelectingAnotherToolbarsButtonClosesThePopup) {
     }
 }
 
+// A release over a disabled entry of the popup that is not the selected
+// one runs nothing and closes the popup, as it closes a toolbar's chain; a
+// release over the selected enabled entry runs it. (The release comes as a
+// message: under the real pointer a button's press holds the mouse until
+// the release, which closes the popup anyway, and the pointer passing over
+// a disabled entry selects it.)
+TEST(QuickCustomization, AReleaseOverADisabledEntryThatIsNotSelectedClosesThePopup) {
+    for (const bool overDisabled : {true, false}) {
+        SCOPED_TRACE(overDisabled ? "over the disabled entry" : "over the selected entry");
+        QuickForm f;
+        int clicks = 0;
+        for (int i : {4, 5}) f.tools->ItemLinks()->GetItem(i)->Item()->SetOnClick([&](TObject*) { ++clicks; });
+        f.tools->ItemLinks()->GetItem(5)->Item()->SetEnabled(false);
+        TdxBarQuickControl* popup = f.OpenShortenedPopup();
+        ASSERT_NE(popup, nullptr);
+        TdxBarItemControl* enabled = QuickForm::Entry(popup, L"B4");
+        TdxBarItemControl* disabled = QuickForm::Entry(popup, L"B5");
+        ASSERT_TRUE(enabled && disabled);
+        ASSERT_FALSE(disabled->IsEnabled());
+        popup->SelectAndActivateControl(enabled);
+        ASSERT_TRUE(popup->IsActivated());
+        ASSERT_EQ(popup->GetSelectedControl(), enabled);
+        TRect r{};
+        popup->GetControlRect(overDisabled ? disabled : enabled, r);
+        const TPoint p = Centre(r);
+        SendMessageW(popup->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+        EXPECT_TRUE(PumpApplicationUntil([&] { return f.Popup() == nullptr; })) << "the popup stays open";
+        EXPECT_EQ(clicks, overDisabled ? 0 : 1);
+        if (TdxBarQuickControl* open = f.Popup()) open->HidePopup();
+    }
+}
+
 TEST(QuickCustomization, AHundredPopupsLeaveNoWindowsHandlesOrInternalItems) {
     QuickForm f;
     ASSERT_TRUE(f.Activate());

@@ -16,6 +16,8 @@
 #include "platform/rtl/scopeguard.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"
+#include "ui/bars/manager/dxBarButtons.h"
+#include "ui/bars/manager/dxBarControl.h"
 #include "ui/bars/manager/dxBarEdits.h"
 #include "ui/bars/manager/dxBarItemControl.h"
 #include "ui/bars/manager/dxBarManager.h"
@@ -786,6 +788,32 @@ TEST(LinkStore, StoredRecentUseIsRestored) {
         TdxBarItemLink* read = copy->ItemLinks()->GetRecentItem(position);
         EXPECT_EQ(read->Item(), original->Item()) << "position " << position;
         EXPECT_EQ(read->UseCount(), original->UseCount()) << "position " << position;
+    }
+}
+
+// Once the loaded usage is applied, the collection's window, which has a
+// handle, has a control for every link of the full menu again.
+TEST(LinkStore, ApplyingTheLoadedUsageGivesTheLinksOfAWindowWithAHandleTheirControls) {
+    FormWithManager f;
+    f.form->Show();
+    TdxBar* bar = f.NewBar();
+    std::vector<TdxBarItemLink*> links;
+    for (const wchar_t* name : {L"A", L"B", L"C"}) {
+        auto* item = new TdxBarButton(f.form.get());
+        item->SetName(name);
+        item->SetCaption(name);
+        item->SetCategory(0);
+        links.push_back(bar->ItemLinks()->AddItem(item));
+    }
+    bar->SetVisible(true);
+    TCustomdxBarControl* window = bar->ItemLinks()->BarControl();
+    ASSERT_TRUE(window && window->HandleAllocated());
+    for (TdxBarItemLink* link : links) link->FreeControl();
+    ASSERT_EQ(links[0]->Control(), nullptr);
+    bar->ItemLinks()->ApplyLoadedUsage(false);
+    for (TdxBarItemLink* link : links) {
+        ASSERT_NE(link->Control(), nullptr) << link->Item()->Name();
+        EXPECT_EQ(link->Control()->BarWindow(), window);
     }
 }
 

@@ -112,6 +112,62 @@ TEST(PopupMenuLinks, ARightClickOnTheControlShowsTheMenuAtTheClick) {
     MovePointerAway();
 }
 
+// A command chosen with the mouse in the control's right-click menu runs
+// once the windows the menu covered have repainted: a long command does not
+// leave the menu's picture on the screen. The control is made to need a
+// repaint just before the click (as the system asks the windows under a
+// menu that goes to repaint); the click's input comes before that paint in
+// the queue, so only the menu's close-up can have it done before the
+// command runs.
+TEST(PopupMenuLinks, ACommandChosenInTheMenuRunsAfterTheWindowsUnderTheMenuRepainted) {
+    LinkFixture f;
+    auto* run = f.NewItem<TdxBarButton>(L"Run");
+    f.popup->ItemLinks()->AddItem(run)->SetIndex(0);
+    bool pending = true;
+    int runs = 0;
+    run->SetOnClick([&](TObject*) {
+        ++runs;
+        RECT update{};
+        pending = GetUpdateRect(f.panel->Handle(), &update, FALSE) != FALSE;
+    });
+    const TPoint at = f.panel->ClientToScreen(TPoint{40, 30});
+    ASSERT_TRUE(testsupport::MovePointerTo(POINT{at.x, at.y}));
+    // While the menu shows: the pointer onto "Run", then a click there, all
+    // through the system's input queue.
+    int step = 0;
+    POINT row{};
+    const DWORD start = GetTickCount();
+    TTicker ticker([&] {
+        TdxBarSubMenuControl* menu = f.popup->GetSubMenuControl();
+        if (!menu || !f.popup->PopupMenuVisible() || !menu->HandleAllocated()) return;
+        if (GetTickCount() - start > GenerousBoundMs) {
+            menu->CloseUp(dxBarCloseUpEscape);
+            return;
+        }
+        if (step == 0) {
+            const TRect& r = run->GetLinks(0)->ItemRect();
+            const TPoint p = menu->ClientToScreen(TPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+            row = POINT{p.x, p.y};
+            INPUT input = testsupport::PointerMoveInput(row);
+            SendInput(1, &input, sizeof(input));
+            ++step;
+        } else if (step == 1) {
+            POINT now{};
+            GetCursorPos(&now);
+            if (now.x != row.x || now.y != row.y) return;
+            InvalidateRect(f.panel->Handle(), nullptr, TRUE);
+            INPUT clicks[2] = {testsupport::LeftButtonInput(true), testsupport::LeftButtonInput(false)};
+            SendInput(2, clicks, sizeof(INPUT));
+            ++step;
+        }
+    });
+    ASSERT_TRUE(testsupport::PressButton(VK_RBUTTON, true));
+    ASSERT_TRUE(testsupport::PressButton(VK_RBUTTON, false));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return runs > 0; }, GenerousBoundMs));
+    EXPECT_FALSE(pending) << "the command ran before the control under the menu repainted";
+    MovePointerAway();
+}
+
 // OnAction may move the point and forbid the menu.
 TEST(PopupMenuLinks, OnActionMovesThePointOrForbidsTheMenu) {
     LinkFixture f;

@@ -529,6 +529,42 @@ TEST(SubMenuScrolling, TheCursorRestingOnTheBottomButtonScrollsARowPerTickUntilT
     menu->CloseUp(dxBarCloseUpWithoutChoice);
 }
 
+// A drop over a scroll button that shows or over the expand mark takes no
+// place among the rows: the answer holds it there and leaves the link as
+// it was. Over a row, the row's link and the half the point is in.
+TEST(SubMenuScrolling, ADropPositionOverAScrollButtonOrTheMarkIsHeldWithoutARow) {
+    MenuInputFixture f;
+    TObjectPtr<TdxBarPainter> painter(new TdxBarPainter());
+    TdxBarSubMenuControl* menu = OpenTallMenu(f, painter.get(), 90, 80);
+    menu->ScrollBy(3);
+    ASSERT_TRUE(menu->IsScrolled() && menu->HasRowsBelow() && menu->IsMarkVisible());
+    TRect top{};
+    TRect bottom{};
+    TRect mark{};
+    painter->SubMenuGetScrollButtonRect(menu, false, top);
+    painter->SubMenuGetScrollButtonRect(menu, true, bottom);
+    menu->GetMarkRect(mark);
+    TdxBarItemLink* untouched = menu->ItemLinks()->GetItem(0);
+    for (const TRect& r : {top, bottom, mark}) {
+        TdxBarItemLink* link = untouched;
+        bool before = false;
+        EXPECT_TRUE(menu->GetDropPosition(Centre(r), link, before));
+        EXPECT_EQ(link, untouched);
+        EXPECT_FALSE(before);
+    }
+    TdxBarItemLink* row = menu->ItemLinks()->GetVisibleItem(5);
+    const TRect rowRect = row->ItemRect();
+    for (const bool upper : {true, false}) {
+        TdxBarItemLink* link = nullptr;
+        bool before = !upper;
+        const TPoint p{(rowRect.left + rowRect.right) / 2, upper ? rowRect.top + 1 : rowRect.bottom - 2};
+        EXPECT_TRUE(menu->GetDropPosition(p, link, before));
+        EXPECT_EQ(link, row);
+        EXPECT_EQ(before, upper);
+    }
+    menu->CloseUp(dxBarCloseUpWithoutChoice);
+}
+
 TEST(SubMenuScrolling, SelectingARowByKeyScrollsItIntoView) {
     MenuInputFixture f;
     TObjectPtr<TdxBarPainter> painter(new TdxBarPainter());
@@ -864,13 +900,16 @@ TEST(SubMenuExpandMark, TheMarkUnderTheMouseShowsItsHintAndAClickOnItExpands) {
     f.manager->SetShowFullMenusAfterDelay(false);
     TdxBarSubMenuControl* menu = OpenCollapsedMarkMenu(f, 200, 150);
     EXPECT_EQ(0u, menu->ExpandTimer());
-    // The mark is as high as the painter's menu arrows are wide (at least
-    // the touch size), and the window grew by it.
-    int markSize = 0;
-    int arrowHeight = 0;
-    menu->GetPainter()->SubMenuCalcArrowSizes(menu->GetCanvas(), menu->TextHeight(), markSize, arrowHeight);
-    ApplyTouchMinSize(markSize);
-    ASSERT_GT(markSize, 0);
+    // The Office11 mark holds the expand bitmap of the program's resources
+    // with a pixel above and below, and the window grew by it.
+    BITMAP expand{};
+    HBITMAP bitmap =
+        static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), L"DXSUBMENUEXPAND", IMAGE_BITMAP, 0, 0, 0));
+    ASSERT_NE(bitmap, nullptr);
+    ASSERT_NE(GetObjectW(bitmap, sizeof(expand), &expand), 0);
+    DeleteObject(bitmap);
+    const int markSize = expand.bmHeight + 2;
+    ASSERT_GT(expand.bmHeight, 0);
     EXPECT_EQ(markSize, menu->GetMarkSize());
     TRect mark{};
     menu->GetMarkRect(mark);

@@ -41,6 +41,23 @@ public:
     explicit TdxBarRegisteredTestItem(TComponent* owner) : TdxBarItem(owner) {}
 };
 
+// An action link that never counts the caption as the action's, and an
+// item kind whose links are of that class.
+class TOwnCaptionActionLink : public TdxBarItemActionLink {
+    AE_CLASS(TOwnCaptionActionLink, TdxBarItemActionLink)
+    AE_CONSTRUCTORS(TOwnCaptionActionLink, TConstructorArgs<TObject*>)
+public:
+    explicit TOwnCaptionActionLink(TObject* client) : TdxBarItemActionLink(client) {}
+    bool IsCaptionLinked() override { return false; }
+};
+
+class TdxBarOwnLinkTestItem : public TdxBarItem {
+    AE_CLASS(TdxBarOwnLinkTestItem, TdxBarItem)
+public:
+    explicit TdxBarOwnLinkTestItem(TComponent* owner) : TdxBarItem(owner) {}
+    TClass GetActionLinkClass() override { return TOwnCaptionActionLink::StaticClass(); }
+};
+
 namespace bars_items_test {
 
 TObjectPtr<TForm> NewForm() { return TObjectPtr<TForm>(TCustomForm::Make<TForm>(nullptr)); }
@@ -294,6 +311,26 @@ TEST(ItemAction, EveryChangeOfTheActionAppliesAllItsValues) {
     loaded.action->SetCaption(L"Y");
     EXPECT_EQ(item.Caption(), L"Y");
     EXPECT_FALSE(item.IsCaptionStored()) << "the action supplies the caption";
+}
+
+// The action link is made of the item's action link class, so a kind's
+// own link class decides what the action supplies.
+TEST(ItemAction, TheLinkIsMadeOfTheItemsActionLinkClass) {
+    FormWithManager f;
+    TdxBarItem* plain = f.NewItem();
+    auto* own = new TdxBarOwnLinkTestItem(f.form.get());
+    own->SetCategory(0);
+    auto* action = new TAction(f.form.get());
+    action->SetCaption(L"X");
+    plain->SetAction(action);
+    own->SetAction(action);
+    ASSERT_NE(own->ActionLink(), nullptr);
+    EXPECT_EQ(own->ActionLink()->ClassType(), TOwnCaptionActionLink::StaticClass());
+    EXPECT_EQ(plain->ActionLink()->ClassType(), TdxBarItemActionLink::StaticClass());
+    EXPECT_EQ(own->ActionLink()->Client(), own);
+    EXPECT_EQ(own->Caption(), L"X") << "the link still applies the action's values";
+    EXPECT_FALSE(plain->IsCaptionStored());
+    EXPECT_TRUE(own->IsCaptionStored()) << "the own link class's rule";
 }
 
 TEST(ItemAction, FreeingTheActionClearsIt) {

@@ -7,6 +7,8 @@
 #include "../support/toolbarfixture.h"
 
 #include "platform/rtl/inifiles.h"
+#include "ui/bars/manager/dxBarDesignController.h"
+#include "ui/bars/manager/dxBarQuickCustomization.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +60,13 @@ TEST(PlacedDockSite, AToolbarOnItTakesItsDockingStyle) {
     EXPECT_EQ(f.site->Height(), window->Height()) << "the site is as thick as its row";
 }
 
+// The More Buttons popup of the site's toolbar windows.
+class TSiteQuickControl : public TdxBarQuickControl {
+    AE_CLASS(TSiteQuickControl, TdxBarQuickControl)
+public:
+    using TdxBarQuickControl::TdxBarQuickControl;
+};
+
 // A site that paints its toolbars with a painter of its own and gives them
 // a window class of its own.
 class TSiteToolbarWindow : public TdxBarControl {
@@ -65,9 +74,10 @@ class TSiteToolbarWindow : public TdxBarControl {
 public:
     explicit TSiteToolbarWindow(TComponent* owner) : TdxBarControl(owner) {}
     // A window of this site may not act as main menu, nor have a close
-    // button.
+    // button, and its mark opens a popup of its own class.
     bool IsMainMenu() override { return false; }
     bool AllowsCloseButton() override { return false; }
+    TClass GetQuickControlClass() override { return TSiteQuickControl::StaticClass(); }
 };
 
 TdxBarPainter g_sitePainter;
@@ -119,6 +129,29 @@ TEST(PlacedDockSite, AToolbarOnItTakesTheSitesPainterAndWindowClass) {
 }
 
 // A toolbar is the root toolbar of its buttons.
+// The mark's More Buttons popup is made of the toolbar window's popup
+// class: the site's own class there, the plain one on a standard site.
+TEST(PlacedDockSite, TheMarkOfAToolbarOnItOpensAPopupOfItsWindowsPopupClass) {
+    Fixture f;
+    auto* site = new TOwnPainterSite(f.form.get());
+    site->SetParent(f.form.get());
+    site->SetBarManager(f.manager);
+    site->SetAlign(dalLeft);
+    f.transport->SetDockControl(site);
+    TdxBarDesignController* controller = dxBarDesignController();
+    ASSERT_NE(controller, nullptr);
+    for (TdxBar* bar : {f.transport, f.effects}) {
+        TdxBarControl* window = Window(bar);
+        ASSERT_NE(window, nullptr);
+        controller->ShowQuickCustomization(window, window->ClientToScreen(TPoint{0, 0}));
+        ASSERT_NE(controller->QuickPopup, nullptr);
+        EXPECT_EQ(controller->QuickPopup->ClassType(),
+                  bar == f.transport ? TSiteQuickControl::StaticClass() : TdxBarQuickControl::StaticClass());
+        controller->QuickPopup->HidePopup();
+        EXPECT_TRUE(PumpApplicationUntil([&] { return controller->QuickPopup == nullptr; }));
+    }
+}
+
 TEST(PlacedDockSite, AToolbarOnItIsTheRootToolbarOfItsButtons) {
     SiteFixture f;
     TdxBarControl* window = Window(f.transport);

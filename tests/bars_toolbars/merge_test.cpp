@@ -594,6 +594,30 @@ TEST(MDIState, WithoutAlwaysMergeTheMaximizedStateMerges) {
     EXPECT_EQ(f.merges, (std::vector<std::pair<TdxBarManager*, bool>>{{f.b.manager, false}}));
 }
 
+// The walk over the managers of the main form takes a child form's manager
+// only while that child is the active one: the other child's is skipped,
+// and from a manager of an inactive child the walk answers that manager.
+TEST(MDIState, TheWalkOverTheManagersOfTheMainFormSkipsAnInactiveChildsManager) {
+    MDIFixture f;
+    ASSERT_NE(f.client, nullptr);
+    for (MDIFixture::Child* child : {&f.b, &f.c}) child->form->SetFormStyle(fsMDIChild);
+    TdxBarManagerList* managers = dxBarManagerList();
+    ASSERT_NE(managers, nullptr);
+    const struct {
+        MDIFixture::Child* active;
+        MDIFixture::Child* inactive;
+    } cases[] = {{&f.b, &f.c}, {&f.c, &f.b}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.active == &f.b ? "B active" : "C active");
+        f.Activate(*c.active);
+        ASSERT_EQ(dxBarActiveMDIChildWindow(), c.active->form->Handle());
+        EXPECT_EQ(managers->GetNextManagerOnForm(f.a.manager, true), c.active->manager);
+        EXPECT_EQ(managers->GetNextManagerOnForm(f.a.manager, false), c.active->manager);
+        EXPECT_EQ(managers->GetNextManagerOnForm(c.active->manager, true), f.a.manager);
+        EXPECT_EQ(managers->GetNextManagerOnForm(c.inactive->manager, true), c.inactive->manager);
+    }
+}
+
 TEST(MDIState, AMaximizedChildThatGoesTakesItsMenuAndEntryAlong) {
     MDIFixture f;
     f.Activate(f.b);

@@ -20,6 +20,7 @@
 #include "../support/screenpixels.h"
 #include "platform/controls/forms.h"
 #include "platform/rtl/fileutils.h"
+#include "platform/rtl/scopeguard.h"
 #include "platform/rtl/shortcuts.h"
 #include "platform/rtl/sysutils.h"
 #include "ui/bars/core/dxBarItemRegistry.h"
@@ -331,6 +332,44 @@ TEST(ToolbarMouse, AReleaseOnADisabledButtonRunsNothingAndClosesTheToolbarsChain
     const TPoint q = Centre(f.LinkRect(f.effects, 1));
     SendMessageW(window->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(q.x, q.y));
     EXPECT_EQ(f.ClicksOf(f.effects, 1), 1);
+}
+
+// WM_CLOSE to a toolbar window closes the manager's own form, the first
+// form round the manager, also when that form stands inside another form;
+// the toolbar window itself stays.
+TEST(ToolbarMessages, WmCloseGoesToTheFormThatHoldsTheManager) {
+    Fixture f;
+    TObjectPtr<TForm> outer{TCustomForm::Make<TForm>(nullptr)};
+    outer->SetBounds(40, 40, 800, 480);
+    int innerAsked = 0;
+    int outerAsked = 0;
+    f.form->OnCloseQuery = [&](TObject*, bool& canClose) {
+        ++innerAsked;
+        canClose = false;
+    };
+    outer->OnCloseQuery = [&](TObject*, bool& canClose) {
+        ++outerAsked;
+        canClose = false;
+    };
+    const TScopeGuard apart([&] {
+        f.form->OnCloseQuery = nullptr;
+        f.form->SetParent(nullptr);
+    });
+    for (const bool nested : {false, true}) {
+        SCOPED_TRACE(nested ? "the form inside another form" : "a top-level form");
+        if (nested) {
+            f.form->SetParent(outer.get());
+            f.form->SetBounds(10, 10, 700, 360);
+            outer->Show();
+        }
+        innerAsked = outerAsked = 0;
+        TdxBarControl* window = Window(f.effects);
+        ASSERT_TRUE(window && window->HandleAllocated());
+        SendMessageW(window->Handle(), WM_CLOSE, 0, 0);
+        EXPECT_EQ(innerAsked, 1);
+        EXPECT_EQ(outerAsked, 0);
+        EXPECT_TRUE(IsWindow(window->Handle()) && IsWindowVisible(window->Handle())) << "the toolbar stays";
+    }
 }
 
 TEST(ToolbarMouse, APressOnAMenuBarEntryOpensItsMenuBelowIt) {

@@ -423,6 +423,21 @@ TEST(ColorComboButton, WithoutTheButtonItsPartIsEmptyAndTheDropDownButtonEndsThe
     EXPECT_EQ(control->GetItemRect().right - button.right >= 0, true);
 }
 
+// Showing the button reaches a shown control at once: the item tells its
+// controls to update their state, so the button has its part without any
+// other recalculation; hiding it empties the part again.
+TEST(ColorComboButton, ShowingOrHidingTheButtonUpdatesTheShownControlAtOnce) {
+    ToolbarColorCombo f;
+    TdxBarColorComboControl* control = f.Control();
+    ASSERT_NE(control, nullptr);
+    ASSERT_TRUE(IsRectEmpty(&control->PartRects()[4]));
+    f.combo->SetShowCustomColorButton(true);
+    ASSERT_EQ(f.Control(), control) << "the same control";
+    EXPECT_FALSE(IsRectEmpty(&control->PartRects()[4]));
+    f.combo->SetShowCustomColorButton(false);
+    EXPECT_TRUE(IsRectEmpty(&control->PartRects()[4]));
+}
+
 // The button face with its three dots inside the margin frame, drawn with
 // the control into a DIB: the dots are the button-text colour on the face;
 // without the button the same place shows no row of them.

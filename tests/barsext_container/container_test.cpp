@@ -114,6 +114,33 @@ TEST(ControlContainer, InAMenuTheControlIsPlacedAsTheMenuOpensAndHiddenAsItClose
     EXPECT_EQ(nullptr, f.holder->Place()->ParentWindow());
 }
 
+// In a menu taller than the screen, the place of the hosted control hides
+// while its row is scrolled out of sight and shows again when it comes back.
+TEST(ControlContainer, InAScrolledMenuThePlaceHidesWhileItsRowIsOutOfSight) {
+    THolderForm f;
+    f.holder->SetControl(f.track);
+    f.manager->BeginUpdate();
+    const int rows = GetSystemMetrics(SM_CYSCREEN) / 10;
+    for (int i = 0; i < rows; ++i) f.file->ItemLinks()->AddItem(f.New<TdxBarButton>(L"Entry"));
+    f.manager->EndUpdate();
+    f.file->ItemLinks()->AddItem(f.holder)->SetIndex(1);
+    TdxBarSubMenuControl* menu = f.OpenMenu();
+    ASSERT_NE(nullptr, menu);
+    ASSERT_TRUE(menu->HasRowsBelow()) << "taller than the screen";
+    ASSERT_TRUE(f.holder->IsPlaceVisible());
+    const auto paint = [&] {
+        RedrawWindow(menu->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        EXPECT_TRUE(testsupport::PumpUntilIdle());
+    };
+    menu->ScrollBy(4);
+    paint();
+    EXPECT_FALSE(f.holder->IsPlaceVisible()) << "its row is above the shown rows";
+    menu->ScrollBy(-4);
+    paint();
+    EXPECT_TRUE(f.holder->IsPlaceVisible()) << "its row shows again";
+    f.CloseMenu();
+}
+
 TEST(ControlContainer, AControlHostedByAnotherContainerOfTheManagerIsRefused) {
     THolderForm f;
     f.holder->SetControl(f.track);

@@ -117,7 +117,8 @@ void FinishBarUnit() {
     dxBarFreeControlList();
     dxBarFreeItemList();
     dxBarFreeDesignController();
-    // The shared flat painter is freed here once it exists.
+    // The shared flat painter went already, with the style painters' unit
+    // (UnregisterStyleBarPainters), which ends before this one.
     dxBarDeleteHalftoneBrush();
     // The managers' hint window and its timers, when a manager left them.
     dxBarFreeHintWindow();

@@ -7,7 +7,7 @@
 // The start, in order:
 //   1. the shutting-down flag (dxBarFinalizing) cleared;
 //   2. the bar classes registered for streaming (TdxBar, TdxBarGroup,
-//      TdxBarScreenTip): a step that waits for those classes;
+//      TdxBarScreenTip), so that a stored form can name them;
 //   3. SetLayeredWindowAttributes bound (dxBarSetLayeredWindowAttributes);
 //   4. the manager list made (dxBarManagerList);
 //   5. the screen's colour depth read (dxBarScreenBitsPerPixel);
@@ -17,7 +17,7 @@
 //   9. the manager's item classes registered with their item controls
 //      (dxBarUnitItemRegistrations, in that order);
 //  10. the customize-mode editors and the bar windows' design helpers
-//      registered with the design controller: a step that waits for them;
+//      registered with the design controller (dxBarRegisterLinkMenuClasses);
 //  11. the four cursors loaded from the program's resources into Screen's
 //      cursor table (crdxBarDrag ... crdxBarEditSizing of dxBarRoutines.h);
 //      a program without them gets the arrow there;
@@ -30,8 +30,10 @@
 //      made again and the pattern brush not rebuilt;
 //   2. the keyboard-navigation controller, the
 //      list of live bar windows, the item-class registry (its records and
-//      class registrations with it), the design controller with its internal
-//      items and the shared flat painter (waiting for its class) freed;
+//      class registrations with it) and the design controller with its
+//      internal items freed (the shared flat painter is freed by the style
+//      painters' unit, UnregisterStyleBarPainters, which ends before this
+//      one);
 //   3. the pattern brush deleted;
 //   4. the managers' shared hint window with its timers freed, when it is
 //      left, and the manager list freed;

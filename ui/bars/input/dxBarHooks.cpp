@@ -239,8 +239,10 @@ bool DispatchKey(WORD key, LPARAM keyData, LRESULT& result) {
         if (dxBarActiveControl || !down) g_hasEatenKey = false;
         return true;
     }
-    // A key-tip target of the navigation controller takes the key here,
-    // with that controller.
+    // Without an active bar window: Alt for an open quick-customization
+    // popup, Esc for a bar window's capture, Esc and Delete for the design
+    // controller. (A key-tip target took its keys through the navigation
+    // controller above.)
     switch (key) {
     case VK_MENU: {
         // Alt closes the quick-customization popup while no bar window is
@@ -460,7 +462,9 @@ WPARAM MouseKeyFlagsNow() {
 }
 
 // A move over a child window of a bar window (an in-place editor) is a move
-// over the bar window as well.
+// over the bar window as well. The quick-customization popup is given no
+// hot-state update of its own first: no such update is defined, and the
+// popup follows the pointer through its own mouse messages.
 void ForwardMoveOverChild(const MOUSEHOOKSTRUCT& info) {
     if (!info.hwnd || !IsChildStyleWindow(info.hwnd)) return;
     TCustomdxBarControl* bar = nullptr;

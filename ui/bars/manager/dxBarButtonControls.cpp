@@ -132,9 +132,11 @@ void TdxBarButtonLikeControl::GetFadingImages(TBitmap*& normal, TBitmap*& hot) {
     TdxBarItemControlDrawParams* params = DrawParams();
     const bool selected = params->SelectedLook;
     const int hotPart = params->HotPart;
-    const TScopeGuard restore([params, selected, hotPart] {
+    drawingFadingImages_ = true;
+    const TScopeGuard restore([this, params, selected, hotPart] {
         params->SelectedLook = selected;
         params->HotPart = hotPart;
+        drawingFadingImages_ = false;
     });
     // Each look drawn as the control stands in its window, moved to the
     // bitmap's origin.

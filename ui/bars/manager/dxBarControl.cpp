@@ -677,8 +677,9 @@ void TCustomdxBarControl::WndProc(TMessage& message) {
         message.Result = MA_NOACTIVATE;
         return;
     case WM_CLOSE:
-        // The bar window itself does not close: its manager's form does.
-        if (TCustomForm* form = dxBarFormOfManager(manager_, bfkMainOrMDIChild))
+        // The bar window itself does not close: its manager's form (the
+        // first form round the manager, of any kind) does.
+        if (TCustomForm* form = dxBarFormOfManager(manager_, bfkAny))
             if (form->HandleAllocated()) SendMessageW(form->Handle(), WM_CLOSE, 0, 0);
         return;
     case WM_KEYDOWN:

@@ -15,6 +15,7 @@
 #include "ui/bars/manager/dxBarItem.h"
 #include "ui/bars/manager/dxBarItemLinks.h"
 #include "ui/bars/manager/dxBarManager.h"
+#include "ui/bars/manager/dxBarToolbarControl.h"
 #include "ui/bars/manager/dxBarPopupMenu.h"
 #include "ui/bars/manager/dxBarQuickCustomization.h"
 #include "ui/bars/manager/dxBarButtonControls.h"
@@ -166,6 +167,12 @@ void TCustomdxBarControl::SelectItemControlByMouse(TdxBarItemControl* control) {
     }
     if (!self.Alive() || !control || GetSelectedControl() != control) return;
     if (auto* buttonLike = dynamic_cast<TdxBarButtonLikeControl*>(control)) buttonLike->AnimateNextDropDown = true;
+    // A split drop-down that a customization drag passes over opens only
+    // for a dragged item its own item accepts. The interface that decides
+    // is known only by its GUID ({1CB4E538-769E-45F4-9BE3-20814F440106}):
+    // nothing says what it asks, and no item answers it, so no such
+    // control is activated while a drag is under way.
+    if (manager_->IsDragging() && control->HasSplitDropDown()) return;
     control->ControlActivate(false, true);
 }
 
@@ -846,7 +853,9 @@ void TCustomdxBarControl::LButtonUp(const TPoint& point) {
                     if (!self.Alive()) return;
                 }
             control->ExecuteAction(true);
-        } else if (!control->IsEnabled() && control != GetSelectedControl() && GetBarKind() == dxBarKindToolbar) {
+        } else if (!control->IsEnabled() && control != GetSelectedControl() && dynamic_cast<TdxBarControl*>(this)) {
+            // A toolbar window: a docked or floating toolbar, or the More
+            // Buttons popup of its mark.
             TdxBarItemControl* selected = GetSelectedControl();
             if (!(selected && selected->HasSplitDropDown() && selected->IsDroppedDownPart()))
                 CloseUp(dxBarCloseUpWithoutChoice);

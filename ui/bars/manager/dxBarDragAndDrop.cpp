@@ -518,6 +518,10 @@ void TdxBarDragInfo::InsertLink() {
         newLink = links->Add();
         newLink->BringToTopInRecentList(true);
         if (link_) {
+            // A moved link is copied as it stands: no registration of the
+            // original that its copy must not inherit is defined (Assign
+            // takes the link's values and its item), so the original is not
+            // marked as going around the copy.
             newLink->Assign(link_);
             newLink->SetBeginGroup(false);
         } else {

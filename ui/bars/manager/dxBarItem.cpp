@@ -236,6 +236,9 @@ void TdxBarItem::SetName(const std::wstring& newName) {
     if (!(IsDesigning() && newName.empty())) Changed();
 }
 
+// The published events (OnDestroy, OnGetScreenTip) are not declared: an
+// event is a function object that code assigns, which a stored form has no
+// name for, so no class of the library stores its events.
 void TdxBarItem::DefinePublishedProperties(TFiler& filer) {
     TdxBarComponent::DefinePublishedProperties(filer);
     dxbarstored::DefineReference<TBasicAction>(filer, L"Action", Action(), [this](TBasicAction* v) { SetAction(v); });
@@ -310,7 +313,8 @@ void TdxBarItem::SetAction(TBasicAction* value) {
     const TScopeGuard unlock([&] {
         if (actionLoading && manager) manager->LockDesignerModified(false, true);
     });
-    if (!actionLink_) actionLink_.reset(new TdxBarItemActionLink(this));
+    if (!actionLink_)
+        actionLink_.reset(GetActionLinkClass()->New<TdxBarItemActionLink, TObject*>(static_cast<TObject*>(this)));
     actionLink_->SetAction(value);
     actionLink_->OnChange = [this](TObject* sender) { ActionLinkChanged(sender); };
     ApplyActionProperties(value, actionLoading);
@@ -652,7 +656,10 @@ void TdxBarItem::RebuildParentBars(int kinds) {
     }
 }
 
-// The controls' own font and brush set-up joins with the item controls.
+// A full change makes every link's control again and rebuilds the bars;
+// otherwise each control takes the style's font, brush and text size again
+// (DrawCaptionFontSetup) and the controls repaint. A link that goes while
+// its neighbour's control is made again is skipped.
 void TdxBarItem::StyleChanged(bool full) {
     if (IsDestroying()) return;
     const std::vector<TdxBarItemLink*> links = links_;
@@ -825,6 +832,11 @@ TdxBarCustomizingActions TdxBarItem::AllowedActions() {
 }
 
 bool TdxBarItem::IsSelected() { return TdxBarComponent::IsSelected(); }
+
+bool TdxBarItem::EscapeSelection() {
+    TdxBarItemLink* link = SelectionLink();
+    return link && link->EscapeSelection();
+}
 
 // The design controller lets go of the item once it is no longer selected.
 void TdxBarItem::SelectionChanged() {

@@ -61,6 +61,7 @@ public:
 // takes the action's new value.
 class TdxBarItemActionLink : public TActionLink {
     AE_CLASS(TdxBarItemActionLink, TActionLink)
+    AE_CONSTRUCTORS(TdxBarItemActionLink, TConstructorArgs<TObject*>)
 public:
     // client must be a TdxBarItem (else EInvalidCast).
     explicit TdxBarItemActionLink(TObject* client);
@@ -243,6 +244,9 @@ public:
     void InvalidateSelection() override { RepaintControls(); }
     bool IsComplexSelection() override { return GetLinkCount() > 1; }
     bool IsSelected() override;
+    // The selection link's answer: Esc moves the selection on to that
+    // link's bar or menu. False without a selection link.
+    bool EscapeSelection() override;
     void SelectionChanged() override;
 
     // --- Introduced virtual operations, in slot order ---
@@ -317,6 +321,8 @@ public:
     // Copies the action's values (sender must be a TCustomAction); with
     // checkDefaults only into properties that still hold their defaults.
     virtual void ApplyActionProperties(TBasicAction* sender, bool checkDefaults);
+    // The class of the action link SetAction makes: TdxBarItemActionLink
+    // or a class derived from it, made with the item as its client.
     virtual TClass GetActionLinkClass() { return TdxBarItemActionLink::StaticClass(); }
     // DirectClick when CanClick.
     virtual void ClickIfAllowed();

@@ -431,11 +431,13 @@ void TdxBarItemControl::Paint(TcxCanvas* canvas, const TRect& r, int paintType) 
     canvas->PushDC();
     const TScopeGuard restore([this, canvas] {
         targetCanvas_ = nullptr;
+        paintRect_ = TRect{};
         canvas->PopDC();
         CalcDrawParams(false);
     });
     if (canvas != barWindow_->GetCanvas()) canvas->GetFont()->Assign(barWindow_->GetCanvas()->GetFont());
     targetCanvas_ = canvas;
+    paintRect_ = r;
     // The style font is put back before the canvas is.
     const TStyleFontScope styleFont(this);
     const bool wasHot = IsFadeHot();
@@ -446,14 +448,23 @@ void TdxBarItemControl::Paint(TcxCanvas* canvas, const TRect& r, int paintType) 
         else
             GetFader()->StartFadeOut(this);
     }
-    // While a fade runs its frame is the control's look.
-    TdxFader* fader = barWindow_->AllowsItemFading() ? GetFader() : nullptr;
-    if (fader && fader->PaintFadeFrame(this, canvas->GetHandle(), r)) return;
+    // While a fade runs, the painter asks for its frame where the fading
+    // look stands for the button's own (PaintFadingImage).
     // The painter draws on the canvas's DC directly: the canvas's font must
     // be in it, or the captions come out in the DC's own font, which is not
     // the one they were measured with.
     canvas->NativeCanvas()->SelectObjects();
     Draw(r, paintType);
+}
+
+bool TdxBarItemControl::PaintFadingImage(HDC dc, const TRect& clip) {
+    if (drawingFadingImages_ || IsRectEmpty(&paintRect_) || !barWindow_ || !barWindow_->AllowsItemFading()) return false;
+    TdxFader* fader = GetFader();
+    if (!fader || !fader->FindElement(this)) return false;
+    const int saved = SaveDC(dc);
+    const TScopeGuard restore([dc, saved] { RestoreDC(dc, saved); });
+    IntersectClipRect(dc, clip.left, clip.top, clip.right, clip.bottom);
+    return fader->PaintFadeFrame(this, dc, paintRect_);
 }
 
 bool TdxBarItemControl::IsFadeHot() const { return drawParams_->SelectedLook && drawParams_->HotPart != -1; }

@@ -649,6 +649,12 @@ public:
     // the canvas's state is kept, and the draw parameters point at the bar
     // window's canvas again afterwards, also when drawing fails.
     void Paint(TcxCanvas* canvas, const TRect& r, int paintType);
+    // While the control is painted (Paint) and its fade runs: the fade's
+    // current frame over the rectangle the control is painted in, clipped
+    // to clip; whether a frame was drawn. The painter asks for it where the
+    // fading look stands for a part's own drawing. Nothing is drawn while
+    // the control draws the images its fade runs between.
+    bool PaintFadingImage(HDC dc, const TRect& clip);
     // Drops the cached glyph image (with clearViewInfo also the view info's
     // measured widths).
     void InvalidateCachedImage(bool clearViewInfo);
@@ -668,6 +674,9 @@ protected:
     // The bar window allows its controls to fade, a fader exists and the
     // painter supports fading.
     bool IsFadingAllowed();
+    // Set while the control draws the images its fade runs between, so that
+    // the painter does not draw the running fade's frame into them.
+    bool drawingFadingImages_ = false;
 
 private:
     TdxBarAccessibilityHelperHolder accessibilityHelper_;
@@ -689,6 +698,8 @@ private:
     TBrushHandle styleBrush_;
     int captionLineHeight_ = 0;
     TcxCanvas* targetCanvas_ = nullptr;
+    // The rectangle Paint draws the control in; empty outside Paint.
+    TRect paintRect_{};
     std::vector<TRect> partRects_;
     int hotPart_ = -1;
     bool pressedState_ = false;

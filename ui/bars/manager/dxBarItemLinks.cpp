@@ -844,6 +844,10 @@ void TdxBarItemLink::AssignFrom(TdxBarItemLink* other, bool withItem) {
     userPaintStyle_ = other->userPaintStyle_;
     userWidth_ = other->userWidth_;
     if (withItem) {
+        // The source's item, or, while the manager or the collection's owner
+        // is updating, the manager's item of its name. Copying bars from
+        // another form, where the item would be the owner form's component
+        // of that name, is no mode of this library.
         TdxBarItem* item = other->item_;
         TdxBarManager* manager = GetBarManager();
         TdxBarItemLinks* links = GetItemLinks();
@@ -1684,7 +1688,8 @@ void TdxBarItemLinks::CompactRecentItems() {
 // TdxBarItemLinks: change handling and Assign
 // ---------------------------------------------------------------------------
 
-// A popup-menu owner tells its own designer as popup menus exist.
+// A popup component's links report to the component's form designer;
+// any other links to their manager's.
 void TdxBarItemLinks::Modified() {
     // A popup component's links are designed with the component itself.
     if (auto* popup = linksOwner_ ? dynamic_cast<TdxBarCustomPopupComponent*>(linksOwner_->GetInstance()) : nullptr)
@@ -1706,7 +1711,9 @@ void TdxBarItemLinks::Update(TCollectionItem* item) {
     }
 }
 
-// The system-menu item of a maximized child joins with the MDI merging.
+// Copies the source's links (their Visible values wait in loadedVisible
+// meanwhile and are applied afterwards). A system-menu entry that the MDI
+// merging put first is kept and stays first.
 void TdxBarItemLinks::Assign(TPersistent* source) {
     if (!dynamic_cast<TdxBarItemLinks*>(source)) {
         TCollection::Assign(source);

@@ -331,6 +331,8 @@ private:
     TdxBarItemPaintStyle userPaintStyle_ = psStandard;
     int userWidth_ = 0;
     TdxBarItemViewLayout viewLayout_ = ivlGlyphCaptionControl;
+    // The levels the link may be shown at. No toolbar changes the level a
+    // link is shown at, so the link has no event to tell of such a change.
     TdxBarItemRealViewLevels viewLevels_ = dxBarAllViewLevels;
     bool visible_ = true;
 };

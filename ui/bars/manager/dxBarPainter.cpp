@@ -510,8 +510,10 @@ int TdxBarPainter::GetSeparatorLineWidth() { return 2; }
 void TdxBarPainter::DrawSeparatorLine(TcxCanvas* canvas, const TRect& r) { DrawMenuSeparatorLine(canvas, r); }
 
 // ---------------------------------------------------------------------------
-// Operations that need the bar windows, menu windows, dock sites and item
-// controls: neutral until those classes exist.
+// Operations on item controls and their draw parameters that read nothing of
+// a bar window: the base rules that draw nothing, give a plain value or
+// split a rectangle. Those that read a bar window are in
+// dxBarPainterWindowOps.cpp and dxBarPainterEditOps.cpp.
 // ---------------------------------------------------------------------------
 
 void TdxBarPainter::DrawButtonGlyphFrame(TdxBarItemControl* /*control*/, HDC /*dc*/, const TRect& /*r1*/, const TRect& /*r2*/, const TRect& /*r*/, TdxBarItemControlDrawParams* /*drawParams*/) {}

@@ -17,11 +17,9 @@
 // override them by that order. The bodies here are the base rules of the
 // bar windows, their non-client frames, captions, marks and size grips, the
 // dock sites and the menu windows, and the measuring and drawing of items.
-// Operations that read a bar window are defined beside the window class
-// (ui/bars/manager/dxBarPainterWindowOps.cpp), since this folder lies below
-// it. Operations that need the menu windows, dock sites or toolbar windows
-// themselves are declared in their places and keep a neutral body until
-// those classes exist.
+// Operations that read a bar window, a menu window, a dock site or an item
+// control's window are defined in dxBarPainterWindowOps.cpp and
+// dxBarPainterEditOps.cpp beside this file; the others in dxBarPainter.cpp.
 //
 // Arguments: Brush 0 means "no brush" wherever a colour comes with it; a
 // painter never frees a brush it did not make. Paint types: 0 horizontal

@@ -943,6 +943,8 @@ void TdxBarPainter::DrawWideSizeGripAbove(HDC dc, const TRect& r) {
     DrawWideSizeGrip(dc, TRect{r.left, r.top, r.right, r.bottom - 1});
 }
 
+// The look-and-feel button face in r. The operation gets no text to draw
+// on it (only the DC and the rectangle), so the face stays without one.
 void TdxBarPainter::DrawLookAndFeelButtonText(HDC dc, const TRect& r) {
     OnPaintCanvas(dc, [&](TcxCanvas* canvas) {
         GetLookAndFeelPainter()->DrawButton(canvas, r, std::wstring(), cxbsNormal, false, clBtnFace, clDefault);

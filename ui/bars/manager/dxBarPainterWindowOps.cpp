@@ -537,9 +537,12 @@ void TdxBarPainter::DrawGlyph(TdxBarItemControl* control, HDC dc, const TRect& g
     HBRUSH brush = GetGlyphBrush(control, drawParams);
     const bool themed = UsesThemedBackground();
     // A frame that fills the glyph area goes under the glyph, which then
-    // lays no brush of its own over the frame's background.
+    // lays no brush of its own over the frame's background. Over a themed
+    // background a running fade's frame, clipped to the glyph area, stands
+    // for it.
     const bool frameFirst = themed || (!checkBox && GlyphFrameFillsGlyphArea());
-    if (frameFirst) DrawButtonGlyphFrame(control, dc, glyphR, imageR, glyphR, drawParams);
+    if (frameFirst && !(themed && control->PaintFadingImage(dc, glyphR)))
+        DrawButtonGlyphFrame(control, dc, glyphR, imageR, glyphR, drawParams);
     TRect area = glyphR;
     if (needBorder) InflateRect(&area, -1, -1);
     const bool shadow = DrawsGlyphShadow(control);
@@ -865,10 +868,13 @@ void TdxBarPainter::DrawButtonControl(TdxBarItemControlDrawParams* drawParams, c
         DrawItemCaption(drawParams, captionR, alignment, DT_SINGLELINE);
     }
     if (!drawParams->HasDropDownStyle || (buttonParams && buttonParams->NoArrow)) return;
-    if (buttonParams && buttonParams->DropDownPartShown)
-        DrawSplitArrowPart(drawParams, itemR);
-    else
+    if (buttonParams && buttonParams->DropDownPartShown) {
+        // A running fade's frame stands for the drop-down part at the right.
+        const TRect part{itemR.right - buttonParams->ArrowWidth, itemR.top, itemR.right, itemR.bottom};
+        if (!drawParams->OwnerControl->PaintFadingImage(dc, part)) DrawSplitArrowPart(drawParams, itemR);
+    } else {
         DrawButtonDropDownArrow(drawParams, itemR);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -899,9 +905,9 @@ void TdxBarPainter::DrawSeparator(TdxBarItemControlDrawParams* drawParams, const
         SubMenuPaintSeparator(nullptr, control, canvas, r);
     else
         // Across the bar: an upright line on a horizontal toolbar, a level
-        // one on a vertical toolbar.
+        // one on a vertical toolbar, whether or not its captions turn.
         BarDrawEtchedEdge(dynamic_cast<TdxBarControl*>(bar), canvas->GetHandle(), r, bar->GetBackgroundBrush(),
-                          drawParams->LayoutKind == dxBarPaintTypeRotated);
+                          bar->IsVertical());
 }
 
 // ---------------------------------------------------------------------------

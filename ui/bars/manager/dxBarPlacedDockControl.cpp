@@ -136,6 +136,9 @@ void TdxBarDockControl::BarManagerChanged() {
     UpdateFrame();
 }
 
+// The published events (OnClick, OnDblClick, the mouse events, OnResize)
+// are function objects that code assigns; a stored form has no name for
+// them, so they are not declared.
 void TdxBarDockControl::DefinePublishedProperties(TFiler& filer) {
     using namespace dxbarstored;
     static const wchar_t* const alignNames[] = {L"dalNone", L"dalTop", L"dalBottom", L"dalLeft", L"dalRight"};

@@ -330,6 +330,8 @@ void TdxBarCustomPopupMenu::MenuPoppedUp(TObject* /*sender*/) {
     DoPopup();
 }
 
+// OnCloseUpReason is told the close-up reason after OnCloseUp. It answers
+// nothing: no caller reads a result of the close-up.
 void TdxBarCustomPopupMenu::MenuClosedUp(TObject* /*sender*/, std::uint8_t reason) {
     popupMenuVisible_ = false;
     TcxObjectLife self(this);
@@ -341,6 +343,9 @@ void TdxBarCustomPopupMenu::MenuClosedUp(TObject* /*sender*/, std::uint8_t reaso
 // TdxBarPopupMenu
 // ---------------------------------------------------------------------------
 
+// The published events (OnCloseUp, OnPaintBar, OnPopup) are function
+// objects that code assigns; a stored form has no name for them, so they
+// are not declared.
 void TdxBarPopupMenu::DefinePublishedProperties(TFiler& filer) {
     using namespace dxbarstored;
     static const wchar_t* const popupAlignmentNames[] = {L"paLeft", L"paRight", L"paCenter"};

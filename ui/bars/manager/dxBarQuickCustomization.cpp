@@ -518,7 +518,10 @@ void TdxBarDesignController::ShowQuickCustomization(TCustomdxBarControl* toolbar
     ClearInternalItems();
     if (QuickPopup) QuickPopup->HidePopup();
     PopupManager = owner->GetBarManager();
-    auto* popup = TCustomdxBarControl::Make<TdxBarQuickControl>(PopupManager);
+    TClass popupClass = owner->GetQuickControlClass();
+    if (!popupClass || !popupClass->InheritsFrom(TdxBarQuickControl::StaticClass()))
+        popupClass = TdxBarQuickControl::StaticClass();
+    auto* popup = static_cast<TdxBarQuickControl*>(popupClass->CreateComponent(PopupManager));
     popup->BeginUpdateLayout();
     popup->Setup(owner, owner->Bar());
     owner->PopulateMarkPopup(popup);

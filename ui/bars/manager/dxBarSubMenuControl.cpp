@@ -813,6 +813,9 @@ void TdxBarSubMenuControl::DoCloseUp(std::uint8_t reason) {
     }
     SetChildBar(nullptr);
     HideWindow();
+    // The windows the menu covered repaint before anything that follows
+    // the close-up (the chosen command) runs; the window object is gone.
+    dxBarProcessPaintMessages();
 }
 
 void TdxBarSubMenuControl::HideWindow() {

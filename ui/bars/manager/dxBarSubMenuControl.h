@@ -334,6 +334,10 @@ public:
     void AcceleratorSelect(TdxBarItemControl* control, bool ambiguous) override;
     // Also while the cursor still rests where it was when the menu showed.
     bool IsMouseAway(bool checkUnmoved) override;
+    // Over a scroll button that is shown (the menu scrolls there) or over
+    // the visible expand mark: True, and link and before are left as they
+    // are. Elsewhere the base answer.
+    bool GetDropPosition(const TPoint& point, TdxBarItemLink*& link, bool& before) override;
     // The expand mark: shown while the menu hides some of its rows, below
     // the rows; 0 normal, 1 selected, 2 expanded.
     bool IsMarkVisible() override;

@@ -125,6 +125,24 @@ bool TdxBarSubMenuControl::IsMouseOverScrollButton(bool bottom) {
     return PtInRect(&button, point) != 0;
 }
 
+bool TdxBarSubMenuControl::GetDropPosition(const TPoint& point, TdxBarItemLink*& link, bool& before) {
+    if (HandleAllocated()) {
+        const POINT p{point.x, point.y};
+        for (const bool bottom : {false, true}) {
+            if (bottom ? !HasRowsBelow() : !IsScrolled()) continue;
+            TRect button{};
+            GetPainter()->SubMenuGetScrollButtonRect(this, bottom, button);
+            if (PtInRect(&button, p)) return true;
+        }
+        if (IsMarkVisible()) {
+            TRect mark{};
+            GetMarkRect(mark);
+            if (PtInRect(&mark, p)) return true;
+        }
+    }
+    return TCustomdxBarControl::GetDropPosition(point, link, before);
+}
+
 void TdxBarSubMenuControl::CalcItemsRect() {
     TCustomdxBarControl::CalcItemsRect();
     contentRect_.bottom -= GetMarkSize();
@@ -201,7 +219,19 @@ void TdxBarSubMenuControl::StopScrolling() {
     KillScrollTimer();
     SetLastCursorPos(InvalidCursorPos);
     if (!HandleAllocated()) return;
-    // Hot tracking resumes where the cursor is.
+    // Hot tracking resumes where the cursor is. During a customization
+    // drag the move goes to the drag's loop instead (through the manager's
+    // owner control, whose messages it takes), so that the drop is judged
+    // again now that the menu no longer scrolls.
+    TdxBarManager* manager = GetBarManager();
+    if (TWinControl* owner = manager && manager->IsDragging() ? manager->GetOwnerControl() : nullptr;
+        owner && owner->HandleAllocated()) {
+        const TPoint cursor = CursorPos();
+        POINT p{cursor.x, cursor.y};
+        ::ScreenToClient(owner->Handle(), &p);
+        PostMessageW(owner->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
+        return;
+    }
     const TPoint p = ScreenToClient(CursorPos());
     SendMessageW(Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
 }

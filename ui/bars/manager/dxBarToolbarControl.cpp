@@ -281,6 +281,7 @@ bool TdxBarControl::IsEnabledAndVisible() {
     return IsEnabledWindow() && IsWindowVisible(Handle());
 }
 bool TdxBarControl::CanWrapItems() { return !IsDocked() || (Bar() && Bar()->MultiLine()); }
+TClass TdxBarControl::GetQuickControlClass() { return TdxBarQuickControl::StaticClass(); }
 bool TdxBarControl::HasCloseButton() { return !IsDocked() && Bar() && Bar()->CanClose() && AllowsCloseButton(); }
 bool TdxBarControl::HasMDIButtonsArea() {
     return ShowsMDIButtons() || (IsMainMenu() && GetBarManager()->ShowCloseButton());
@@ -451,6 +452,10 @@ void TdxBarControl::SetDockingStyle(TdxBarDockingStyle style) {
     TdxBarDockedControl::SetDockingStyle(style);
 }
 
+// The bar takes the window's docking style and site where the toolbar
+// drag changes them (TdxBar::TakeWindowDocking), not here: the window moves
+// and resizes several times while it changes sites, and the bar, told of
+// each, would re-dock the window half way.
 void TdxBarControl::WindowPosChanged(const WINDOWPOS& windowPos) {
     TdxBarDockedControl::WindowPosChanged(windowPos);
     if (Bar() && !IsInternallyLocked()) SaveBarPosition();

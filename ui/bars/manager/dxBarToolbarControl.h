@@ -300,6 +300,9 @@ public:
     virtual bool CanDock();
     virtual bool IsEnabledAndVisible();
     virtual bool CanWrapItems();
+    // The class of the More Buttons popup the mark opens for this toolbar:
+    // TdxBarQuickControl or a class derived from it.
+    virtual TClass GetQuickControlClass();
     virtual bool AllowsCloseButton() { return true; }
     virtual bool HasCloseButton();
     // A main menu bar while the manager's active MDI child is maximized and

@@ -307,8 +307,8 @@ public:
     void SetVisibleKeepingMDIPosition(bool value);
 
     // --- Introduced virtual operations, in slot order ---
-    // The class of the bar window: the registered "TdxBarControl" (nil until
-    // registered).
+    // The class of the bar window: TdxBarControl, or the class the bar's
+    // real dock site asks for when that class derives from it.
     virtual TClass GetControlClass();
     // Forwarded to the bar window.
     virtual void CaptionButtonsChanged();
@@ -355,8 +355,10 @@ private:
     void FontChanged();
     // Font becomes the manager's, without making it the bar's own.
     void TakeManagerFont();
-    // A standard dock control counts as none; then DockControl or
-    // DockingStyle as Assign needs.
+    // The bar takes a docking style and a placed site (a standard site
+    // comes as nil): with the present style, or with another site, the site
+    // is set (DockControl); otherwise the style (DockingStyle). Assign and
+    // the redocking of a double click use it.
     void SetDockingStyleAndControl(TdxBarDockingStyle style, TdxBarDockControl* dockControl);
     // The window of a visible docked bar: made when missing and docked in
     // its real dock site at (DockedLeft, DockedTop), shown without

@@ -195,7 +195,6 @@ int TdxBarFlatPainter::SubMenuGetDetachCaptionHeight(TdxBarSubMenuControl* subMe
     return subMenu ? subMenu->GetDetachCaptionTextHeight() + 1 : TdxBarPainter::SubMenuGetDetachCaptionHeight(subMenu);
 }
 
-// The detach caption's height and five pixels.
 // The flat sizes; the expand button of a collapsed menu (its mark) holds the
 // expand bitmap with a pixel above and below.
 void TdxBarOffice11Painter::SubMenuCalcArrowSizes(TcxCanvas* canvas, int textSize, int& width, int& height) {
@@ -203,6 +202,7 @@ void TdxBarOffice11Painter::SubMenuCalcArrowSizes(TcxCanvas* canvas, int textSiz
     if (TBitmap* expand = Office11SubmenuExpandBitmap(); expand && !expand->Empty()) width = expand->Height() + 2;
 }
 
+// The detach caption's height and five pixels.
 int TdxBarOffice11Painter::SubMenuGetDetachCaptionHeight(TdxBarSubMenuControl* subMenu) {
     return subMenu->GetDetachCaptionTextHeight() + 5;
 }

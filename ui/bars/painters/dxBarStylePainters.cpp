@@ -193,6 +193,8 @@ void RegisterStyleBarPainters() {
     RegisterClass(TdxBarOffice11Painter::StaticClass());
 }
 
+// The shared flat painter goes with the painters' classes; this unit ends
+// before the bar unit, whose end therefore finds it gone.
 void UnregisterStyleBarPainters() {
     FlatPainterInstance().reset();
     UnRegisterClass(TdxBarOffice11Painter::StaticClass());
