@@ -75,6 +75,72 @@ protected:
 };
 
 // ---------------------------------------------------------------------------
+// A floating toolbar above the main window
+// ---------------------------------------------------------------------------
+
+// Whether window comes before other in the system's window order (walked
+// from window downwards).
+bool Above(HWND window, HWND other) {
+    for (HWND w = GetWindow(window, GW_HWNDNEXT); w; w = GetWindow(w, GW_HWNDNEXT))
+        if (w == other) return true;
+    return false;
+}
+
+// Transport floated over the editor; the Customize dialog opened through
+// "&Customize..." of the toolbars menu (a right click on the File toolbar)
+// and closed with Esc or its Close button: the floating toolbar stays above
+// the main window in the system's window order, and the screen shows it
+// there (it went behind the main window every time).
+TEST_F(BarFloatingTest, AFloatingToolbarStaysAboveTheMainWindowWhenTheCustomizeDialogCloses) {
+    for (const bool byEscape : {true, false}) {
+        SCOPED_TRACE(byEscape ? "Esc" : "Close");
+        DeleteBarStore();
+        MakeActive();
+        TdxBarControl* window = FloatOverTheEditor(L"Transport");
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(Above(window->Handle(), form->Handle())) << "the floating toolbar starts behind the window";
+        TdxBarControl* file = dxBarToolbarWindow(bars().Bar(L"File"));
+        ASSERT_TRUE(ClickAt(ScreenOf(file, Centre(Link(L"File", L"Undo")->ItemRect())), VK_RBUTTON));
+        TdxBarToolbarsPopup* list = nullptr;
+        ASSERT_TRUE(PumpUntil([&] {
+            EnumThreadWindows(
+                GetCurrentThreadId(),
+                [](HWND wnd, LPARAM data) -> BOOL {
+                    if (auto* menu = dynamic_cast<TdxBarToolbarsPopup*>(FindControl(wnd)); menu && IsWindowVisible(wnd))
+                        *reinterpret_cast<TdxBarToolbarsPopup**>(data) = menu;
+                    return TRUE;
+                },
+                reinterpret_cast<LPARAM>(&list));
+            return list != nullptr;
+        })) << "no toolbars menu";
+        TdxBarItemLink* customize = LinkOf(list->ItemLinks(), L"&Customize...");
+        ASSERT_TRUE(customize && customize->Control());
+        TRect entry{};
+        list->GetControlRect(customize->Control(), entry);
+        ASSERT_TRUE(ClickAt(ScreenOf(list, Centre(entry))));
+        ASSERT_TRUE(PumpUntil([] { return dxBarCustomizingForm() != nullptr; })) << "the dialog opens";
+        auto* dialog = dynamic_cast<TdxBarCustomizationForm*>(dxBarCustomizingForm());
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == dialog->Handle(); })) << "the dialog in front";
+        ASSERT_TRUE(testsupport::PumpUntilIdle());
+        if (byEscape)
+            testsupport::PressKeys({VK_ESCAPE});
+        else
+            ASSERT_TRUE(ClickAt(ScreenOf(dialog->BClose, TPoint{dialog->BClose->Width() / 2, dialog->BClose->Height() / 2})));
+        ASSERT_TRUE(PumpUntil([] { return dxBarCustomizingForm() == nullptr; })) << "the dialog stays open";
+        ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == form->Handle(); }));
+        ASSERT_TRUE(testsupport::PumpUntilIdle());
+        EXPECT_TRUE(Above(window->Handle(), form->Handle())) << "the floating toolbar is behind the main window";
+        TRect caption{};
+        window->GetCaptionRect(caption);
+        const TPoint onCaption = window->ClientToScreen(TPoint{caption.left + 8, (caption.top + caption.bottom) / 2});
+        EXPECT_TRUE(testsupport::StaysOnTopAt(window->Handle(), POINT{onCaption.x, onCaption.y}))
+            << "the screen does not show the floating toolbar in front";
+        Free();
+    }
+}
+
+// ---------------------------------------------------------------------------
 // The buttons of a floating toolbar stand on its background
 // ---------------------------------------------------------------------------
 
