@@ -760,6 +760,11 @@ void dxBarCallWndProcHook(int code, WPARAM /*wParam*/, LPARAM lParam, LRESULT& /
         if (TdxBarDesignController* controller = dxBarExistingDesignController()) controller->RevalidateSelection();
     }
     RouteMessage(record.hwnd, record.message, record.wParam, record.lParam);
+    // The focus entering a form: its floating toolbars stay above it.
+    if (record.message == WM_SETFOCUS)
+        if (TdxBarManager* manager = dxBarManagerOfWindow(GetAncestor(record.hwnd, GA_ROOT));
+            manager && IsRegistered(manager) && !manager->IsDestroying())
+            manager->FocusEnteredForm();
     // The Customize dialog follows an MDI main form, whose window the
     // managers of its children do not hear.
     if (record.message == WM_WINDOWPOSCHANGED && record.lParam) FollowMDIMainForm(record.hwnd, record.lParam);

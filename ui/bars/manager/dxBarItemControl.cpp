@@ -651,7 +651,13 @@ void TdxBarItemControl::ExecuteAction(bool /*byMouse*/) {
         item->DirectClick();
         if (itemLife.Alive()) item->SetClickItemLink(nullptr);
     }
-    if (pressedMeanwhile && self.Alive()) SetPressed(false);
+    // Drawn pressed while the click ran (a modal window it opened may have
+    // had the window repainted meanwhile), the control shows its own look
+    // again.
+    if (pressedMeanwhile && self.Alive()) {
+        SetPressed(false);
+        Repaint();
+    }
 }
 void TdxBarItemControl::ControlUnclick(bool /*byMouse*/, bool& handled) {
     handled = false;

@@ -603,6 +603,11 @@ public:
     // Runs step for the window of every visible floating bar that has a
     // window handle.
     void ForEachFloatingWindow(const std::function<void(TdxBarControl*)>& step);
+    // The focus moved to a window of the owner form (the form itself or a
+    // control in it): the floating toolbars, which the form owns, are
+    // raised above it again once the window system has caught up
+    // (ui/bars/manager/dxBarOwnerMessages.cpp).
+    void FocusEnteredForm();
     // The window that holds the mouse while a bar or an item is dragged:
     // the application window when it is visible, else the owner window
     // (ui/bars/manager/dxBarDragging.cpp).

@@ -296,12 +296,23 @@ void TdxBarManager::ActivationStep(WORD state, WORD minimized, HWND otherWnd) {
     // windows it owns, and the window order follows the display a little
     // later: the floating toolbars are raised again once the activation is
     // done, or they end up hidden behind the form and deaf to the mouse.
-    if (state != WA_INACTIVE)
-        ForEachFloatingWindow([](TdxBarControl* window) {
-            if (IsWindowVisible(window->Handle())) PostMessageW(window->Handle(), WM_DXBAR_RAISEFLOATING, 0, 0);
-        });
+    if (state != WA_INACTIVE) FocusEnteredForm();
     if (state == WA_INACTIVE && otherWnd != mainWnd)
         if (TCustomdxBarControl* tracking = mouseTrackingBar_) tracking->DoMouseLeave();
+}
+
+// Under Wine without a window manager every focus change raises the
+// focused window's top-level window on the display over the windows it
+// owns, and the window order follows the display once Wine has handled the
+// resulting exposure. So not only the form's activation from outside but
+// every focus change into the form (the Customize dialog or a modal dialog
+// closing hands the focus back without an activation the bars hear, a
+// menu passes the focus back) would leave the floating toolbars behind the
+// form and deaf to the mouse: each raises them again.
+void TdxBarManager::FocusEnteredForm() {
+    ForEachFloatingWindow([](TdxBarControl* window) {
+        if (IsWindowVisible(window->Handle())) PostMessageW(window->Handle(), WM_DXBAR_RAISEFLOATING, 0, 0);
+    });
 }
 
 void TdxBarManager::ApplicationActivationStep(bool active) {

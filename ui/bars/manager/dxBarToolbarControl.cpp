@@ -214,6 +214,11 @@ void TdxBarControl::WndProc(TMessage& message) {
             // while the display already shows the owner over it.
             // Under a topmost owner the window stays in the topmost band.
             if (!IsDocked() && IsWindowVisible(Handle())) {
+                // The display's events already received (the exposure of
+                // the raised owner above all) are handled first, so that
+                // the window order they bring is the one restacked here.
+                MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
+                if (!HandleAllocated() || !IsWindowVisible(Handle())) return;
                 const HWND owner = GetWindow(Handle(), GW_OWNER);
                 SetWindowZOrder(Handle(), HWND_TOPMOST, false);
                 if (!owner || !(GetWindowLongW(owner, GWL_EXSTYLE) & WS_EX_TOPMOST))

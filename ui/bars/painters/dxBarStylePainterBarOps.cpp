@@ -406,18 +406,23 @@ void TdxBarOffice11Painter::BarFillDockedBackground(TdxBarControl* barControl, H
     FillSplitGradientRect(dc, body, Office11BackgroundLight(), Office11BackgroundDark(), axes.vertical);
 }
 
-// A floating toolbar: its client area (originR) in the linear gradient from
-// the light to the dark background colour, top to bottom.
+// A floating toolbar: the whole window in the linear gradient from the light
+// to the dark background colour, top to bottom. originR is r in window
+// coordinates, so the window lies in r's coordinates where (0, 0) moves
+// with r: the frame, the client area and every item's background show one
+// gradient.
 void TdxBarOffice11Painter::BarFillFloatingBackground(TdxBarControl* barControl, HDC dc, const TRect& r,
                                                       const TRect& originR, HBRUSH brush, TColor color) {
     if (barControl->IsPopupLevel() || barControl->HasBackgroundImage()) {
         TdxBarFlatPainter::BarFillFloatingBackground(barControl, dc, r, originR, brush, color);
         return;
     }
+    const TRect bar = RectOffset(TRect{0, 0, barControl->Width(), barControl->Height()}, r.left - originR.left,
+                                 r.top - originR.top);
     const int saved = SaveDC(dc);
     const TScopeGuard restore([dc, saved] { RestoreDC(dc, saved); });
     IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
-    FillLinearGradient(dc, originR, Office11BackgroundLight(), Office11BackgroundDark(), false);
+    FillLinearGradient(dc, bar, Office11BackgroundLight(), Office11BackgroundDark(), false);
 }
 
 // The border line against the element the window opened from, in the menu
