@@ -5,7 +5,9 @@
 // a picture of the whole window with a document open (saved beside the test
 // program for review) shows the Office11 look at places the bar windows
 // give, the open File menu in its frame, and no menu shadow.
+#include "tests/appbars/barsinfront.h"
 #include "tests/appshell/appshell_test_util.h"
+#include "tests/support/menurowtext.h"
 #include "tests/support/testsupport.h"
 
 #include <windows.h>
@@ -18,6 +20,7 @@
 #include "platform/controls/forms.h"
 #include "platform/controls/testseams.h"
 #include "platform/graphics/graphics.h"
+#include "platform/rtl/scopeguard.h"
 #include "platform/rtl/sysutils.h"
 #include "ui/bars/manager/dxBarItemControl.h"
 #include "ui/bars/manager/dxBarItemLinks.h"
@@ -172,6 +175,113 @@ TEST_F(BarLookTest, MenuCaptionsLeaveAGapBeforeTheirShortcuts) {
     EXPECT_GE(rows, 5) << "the Edit menu's entries with shortcuts";
     menu->CloseUp(dxBarCloseUpWithoutChoice);
     EXPECT_TRUE(testsupport::PumpUntilIdle());
+}
+
+class MenuGapTest : public barsinfront::BarsInFrontTest {
+protected:
+    // The menu of the main menu's entry opened by a click on the entry.
+    TdxBarSubMenuControl* OpenByClick(const std::wstring& caption) {
+        TdxBarItemLink* entry = LinkOf(bars().Bar(L"MainMenu")->ItemLinks(), caption);
+        if (!entry || !barsinfront::ClickAt(ScreenOf(entry->GetBarControl(), Centre(entry->ItemRect())))) return nullptr;
+        TdxBarControl* window = dxBarToolbarWindow(bars().Bar(L"MainMenu"));
+        TdxBarSubMenuControl* menu = nullptr;
+        PumpUntil([&] {
+            menu = dynamic_cast<TdxBarSubMenuControl*>(window->ChildBarControl());
+            return menu && menu->HandleAllocated() && IsWindowVisible(menu->Handle());
+        });
+        if (!menu || !menu->HandleAllocated() || !IsWindowVisible(menu->Handle())) return nullptr;
+        if (!PumpUntil([&] { return !menu->IsAnimating() && testsupport::QueueIdle(); })) return nullptr;
+        return menu;
+    }
+    // The menu of menu's row of that caption, opened by a click on the
+    // row's arrow part (its right end).
+    static TdxBarSubMenuControl* OpenDropDownOf(TdxBarSubMenuControl* menu, const std::wstring& caption) {
+        TdxBarItemLink* link = LinkOf(menu->ItemLinks(), caption);
+        if (!link || !link->Control()) return nullptr;
+        TRect r{};
+        menu->GetControlRect(link->Control(), r);
+        if (!barsinfront::ClickAt(ScreenOf(menu, TPoint{r.right - 4, (r.top + r.bottom) / 2}))) return nullptr;
+        TdxBarSubMenuControl* child = nullptr;
+        PumpUntil([&] {
+            child = dynamic_cast<TdxBarSubMenuControl*>(menu->ChildBarControl());
+            return child && child->HandleAllocated() && IsWindowVisible(child->Handle());
+        });
+        if (!child || !child->HandleAllocated() || !IsWindowVisible(child->Handle())) return nullptr;
+        if (!PumpUntil([&] { return !child->IsAnimating() && testsupport::QueueIdle(); })) return nullptr;
+        return child;
+    }
+};
+
+// The long captions of the main window's menus, in the rows that decide
+// their menu's width, end 2 pixels or more before their shortcut starts, and
+// no ink stands between the two texts (the rows were a pixel too narrow for
+// the Office11 painter, which draws its captions further in than the base
+// row's width allows for: "Select Specified TimeCtrl+G"). Where each text
+// stands is read from the painted menu: its ink, matched against the same
+// text drawn alone in the menu's font.
+TEST_F(MenuGapTest, LongCaptionsEndBeforeTheirShortcutsStart) {
+    MakeActive();
+    OpenDocument(Touch(L"a.wav"));
+    ScriptDocument(44100, 1000, 3000);  // a selection: the rows are enabled
+    form->ActionListUpdate();
+    BringToFront();
+    const struct {
+        const wchar_t* menu;
+        const wchar_t* dropDown;  // a row of the menu whose own menu holds the caption
+        const wchar_t* caption;
+    } cases[] = {
+        {L"&Edit", nullptr, L"Select Specified Time"},
+        {L"&Transport", nullptr, L"L&oop Play"},
+        {L"&Bookmark", nullptr, L"&Open Bookmark List"},
+        {L"&Options", L"Quick Bar", L"Show Command Bar"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(UTF8Encode(c.caption));
+        TdxBarSubMenuControl* menu = OpenByClick(c.menu);
+        ASSERT_NE(menu, nullptr) << "the menu did not open";
+        const TScopeGuard close([] {
+            testsupport::PressKeys({VK_ESCAPE});
+            testsupport::PressKeys({VK_ESCAPE});
+            testsupport::PressKeys({VK_ESCAPE});
+            testsupport::PumpUntilIdle();
+        });
+        if (c.dropDown) {
+            menu = OpenDropDownOf(menu, c.dropDown);
+            ASSERT_NE(menu, nullptr) << "the row's menu did not open";
+        }
+        TdxBarItemLink* link = LinkOf(menu->ItemLinks(), c.caption);
+        ASSERT_NE(link, nullptr);
+        ASSERT_NE(link->Control(), nullptr);
+        ASSERT_TRUE(link->Item()->Enabled());
+        TRect r{};
+        menu->GetControlRect(link->Control(), r);
+        const TWindowCapture shot = CaptureScreenOf(menu->Handle());
+        RECT window{};
+        GetWindowRect(menu->Handle(), &window);
+        const TPoint origin = menu->ClientToScreen(TPoint{0, 0});
+        const auto pixel = [&](int x, int y) {
+            return ColorToRGB(shot.Pixel(origin.x + x - window.left, origin.y + y - window.top));
+        };
+        // Ink: a colour far from the row's own at its right end.
+        const auto inked = [&](int x) {
+            for (int y = r.top + 2; y < r.bottom - 2; ++y) {
+                const TColor a = pixel(x, y), b = pixel(r.right - 2, y);
+                if (std::abs(GetRValue(a) - GetRValue(b)) + std::abs(GetGValue(a) - GetGValue(b)) +
+                        std::abs(GetBValue(a) - GetBValue(b)) > 150)
+                    return true;
+            }
+            return false;
+        };
+        const testsupport::TMenuRowText row = testsupport::ReadMenuRowText(
+            inked, r.left + menu->IconColumnWidth() + 1, r.right, menu->Font()->Handle(), link->Caption(),
+            ShortCutToText(link->Item()->ShortCut()));
+        ASSERT_TRUE(row.found) << "no text in the row";
+        EXPECT_TRUE(row.endsInked) << "the row's texts are not drawn in the menu's font";
+        EXPECT_GE(row.Gap(), 2) << "the caption ends at " << row.captionEnd << ", the shortcut starts at "
+                                << row.shortCutStart;
+        EXPECT_EQ(row.inkedBetween, 0);
+        EXPECT_GT(row.shortCutInkStart - row.captionInkEnd - 1, 0) << "no blank column between the texts";
+    }
 }
 
 // Every large button of the File toolbar shows its glyph: ink over a tenth

@@ -11,6 +11,7 @@
 #include "../support/dropshadows.h"
 #include "../support/dibprobe.h"
 #include "../support/handlescheck.h"
+#include "../support/menurowtext.h"
 
 #include "platform/graphics/gdiholders.h"
 #include "platform/graphics/systemfacts.h"
@@ -275,6 +276,53 @@ TEST(StylePainters, Office11MenuWindowFrameIconColumnAndBackground) {
     EXPECT_TRUE(Is(dib->At(w - border.right - 1, h / 2), Rgb(Office11MenuColor())));
     EXPECT_TRUE(menu->GetPainter()->BarHasShadow(menu));
     menu->CloseUp(dxBarCloseUpWithoutChoice);
+}
+
+// A menu of one row with a shortcut is exactly as wide as the row measures,
+// and in it the caption ends 2 pixels before the shortcut starts, with no
+// ink between them, in the standard painter (whose width leaves those 2) and
+// in the flat and Office11 painters, which draw the caption 6 pixels further
+// in and inside a one-pixel ring (their width fell a pixel short: the two
+// texts overlapped). Where each text stands is read from the printed menu.
+TEST(StylePainters, AMenuRowAsWideAsMeasuredKeepsTheGapBeforeItsShortcut) {
+    for (const TdxBarManagerStyle style : {bmsStandard, bmsFlat, bmsOffice11}) {
+        SCOPED_TRACE(static_cast<int>(style));
+        StyleFixture f(style);
+        auto* menu = TCustomdxBarControl::Make<TdxBarSubMenuControl>(f.manager);
+        auto* links = new TdxBarInternalItemLinks(f.manager, menu);
+        f.ownedLinks.emplace_back(links);
+        auto* item = f.NewItem<TdxBarButton>(L"Select Specified Time");
+        item->SetShortCut(ShortCut('G', ssCtrl));
+        TdxBarItemLink* link = links->AddItem(item);
+        menu->SetItemLinks(links);
+        menu->SetBounds(200, 150, menu->Width(), menu->Height());
+        menu->ShowWindowNoActivate();
+        ASSERT_NE(link->Control(), nullptr);
+        TRect r{};
+        menu->GetControlRect(link->Control(), r);
+        EXPECT_EQ(r.right - r.left, link->Control()->GetWidth()) << "the row is as wide as it measures";
+        const auto dib = PrintMenu(menu);
+        RECT window{};
+        GetWindowRect(menu->Handle(), &window);
+        const TPoint origin = menu->ClientToScreen(TPoint{0, 0});
+        const auto pixel = [&](int x, int y) { return dib->At(origin.x - window.left + x, origin.y - window.top + y); };
+        const auto inked = [&](int x) {
+            for (int y = r.top + 2; y < r.bottom - 2; ++y) {
+                const testsupport::TRgb a = pixel(x, y), b = pixel(r.right - 2, y);
+                if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 150) return true;
+            }
+            return false;
+        };
+        const testsupport::TMenuRowText row =
+            testsupport::ReadMenuRowText(inked, r.left + menu->IconColumnWidth() + 1, r.right, menu->Font()->Handle(),
+                                         item->Caption(), ShortCutToText(item->ShortCut()));
+        ASSERT_TRUE(row.found);
+        EXPECT_TRUE(row.endsInked) << "the texts are not drawn in the menu's font";
+        EXPECT_EQ(row.Gap(), 2) << "the caption ends at " << row.captionEnd << ", the shortcut starts at "
+                                << row.shortCutStart;
+        EXPECT_EQ(row.inkedBetween, 0);
+        menu->CloseUp(dxBarCloseUpWithoutChoice);
+    }
 }
 
 // Office11 leaves no border along a main menu bar's length, a floating one

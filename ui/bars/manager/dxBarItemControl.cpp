@@ -901,6 +901,12 @@ void TdxBarItemControl::SelectStyleFont(const LOGFONTW& saved, bool savedSet) {
 bool TdxBarItemControl::HasDropDownPart() { return false; }
 void TdxBarItemControl::GetEditRect(TRect& r) { r = TRect{}; }
 int TdxBarItemControl::GetCaptionHeight() {
+    // Measured on the canvas the control is drawn from, in its font: the
+    // draw parameters may still name the canvas of another paint. A drawing
+    // under way keeps its own canvas.
+    TcxCanvas* const drawCanvas = drawParams_->DrawCanvas;
+    const TScopeGuard restoreCanvas([this, drawCanvas] { drawParams_->DrawCanvas = drawCanvas; });
+    drawParams_->DrawCanvas = GetCanvas();
     const TStyleFontScope styleFont(this);
     TRect r{};
     GetPainter()->GetCaptionHeight(drawParams_, r);
@@ -1023,6 +1029,15 @@ int TdxBarItemControl::GetMenuItemHeight() {
 int TdxBarItemControl::GetMenuItemWidth() {
     int width = GetDefaultWidth();
     GetPainter()->AdjustMenuItemWidth(width);
+    // A row that shows its shortcut is at least as wide as the painter's
+    // drawing needs for the caption, the gap and the shortcut: a painter
+    // that draws its caption further in than its width allows for would
+    // run the caption into the shortcut.
+    TdxBarItemLinks* links = ownerLink_ ? ownerLink_->GetItemLinks() : nullptr;
+    if ((drawParams_->ShownParts & dxBarShownCaption) && !drawParams_->ShortCutText.empty() && links &&
+        links->GetShowShortCuts())
+        width = std::max(width, GetPainter()->CalcMenuTextColumnsWidth(drawParams_, GetCaptionHeight(),
+                                                                       GetTextWidth(drawParams_->ShortCutText)));
     return width;
 }
 int TdxBarItemControl::GetMinHeight() { return 1; }

@@ -508,6 +508,13 @@ public:
     // DrawButtonControl draws through it; a container control draws its
     // menu rows with it.
     void DrawMenuButtonRow(TdxBarItemControlDrawParams* drawParams, const TRect& r);
+    // The least width of a menu row that DrawMenuButtonRow draws with a
+    // caption captionWidth wide and a shortcut text shortCutWidth wide: the
+    // row's part before the text rectangle, the caption, the least gap
+    // between the caption and the shortcut, the shortcut and its place from
+    // the row's right end. Not a table operation: the item control holds
+    // its menu width to it.
+    int CalcMenuTextColumnsWidth(TdxBarItemControlDrawParams* drawParams, int captionWidth, int shortCutWidth);
     // The Selected and Flat flags a toolbar caption is coloured and drawn
     // with: a button-like control's SelectedCaption and FlatCaption, else
     // the control's selected look and IsFlatTextLook.

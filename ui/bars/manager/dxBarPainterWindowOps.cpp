@@ -771,6 +771,30 @@ void TdxBarPainter::CalcMenuItemCaptionRect(TdxBarItemControlDrawParams* drawPar
     textR.left += GetMenuItemTextOffset(drawParams);
 }
 
+namespace {
+
+// The least space between the end of a menu row's caption and the start of
+// its shortcut: what the base painter's row leaves when it is exactly as
+// wide as measured.
+constexpr int MenuShortCutGap = 2;
+
+// How far the shortcut text ends before the right end of the row's text
+// rectangle.
+int MenuShortCutRightIndent(TCustomdxBarControl* bar) { return bar->TextHeight() + 5; }
+
+}  // namespace
+
+int TdxBarPainter::CalcMenuTextColumnsWidth(TdxBarItemControlDrawParams* drawParams, int captionWidth,
+                                            int shortCutWidth) {
+    // The text rectangle of a wide enough row tells how much of the row
+    // this painter keeps before and after it.
+    const TRect probe{0, 0, 10000, 20};
+    TRect textR{};
+    CalcMenuItemCaptionRect(drawParams, probe, textR);
+    return textR.left + captionWidth + MenuShortCutGap + shortCutWidth +
+           MenuShortCutRightIndent(drawParams->OwnerControl->BarWindow()) + (probe.right - textR.right);
+}
+
 void TdxBarPainter::DrawMenuButtonRow(TdxBarItemControlDrawParams* drawParams, const TRect& r) {
     TdxBarItemControl* control = drawParams->OwnerControl;
     TCustomdxBarControl* bar = control->BarWindow();
@@ -809,7 +833,7 @@ void TdxBarPainter::DrawMenuButtonRow(TdxBarItemControlDrawParams* drawParams, c
              false, false, IsFlatTextLook(), DT_SINGLELINE);
     if (links && links->GetShowShortCuts() && !drawParams->ShortCutText.empty()) {
         TRect shortCutR = textR;
-        shortCutR.right -= bar->TextHeight() + 5;
+        shortCutR.right -= MenuShortCutRightIndent(bar);
         DrawText(control, dc, drawParams->ShortCutText, shortCutR, 2, drawParams->EnabledLook,
                  drawParams->SelectedLook, false, false, IsFlatTextLook(), DT_SINGLELINE);
     }
