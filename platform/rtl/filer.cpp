@@ -489,18 +489,27 @@ void TReader::ReadData(TComponent* instance) {
     while (!EndOfList()) ReadProperty(instance);
     ReadListEnd();
     TComponent* savedParent = parent_;
+    TComponent* savedOwner = owner_;
     parent_ = instance;
-    const TScopeGuard restore([&] { parent_ = savedParent; });
+    // The children belong to the owner the component names for them, else
+    // to the root.
+    if (IChildOwner* named = Supports<IChildOwner>(static_cast<TObject*>(instance)))
+        if (TComponent* childOwner = named->GetChildOwner()) owner_ = childOwner;
+    const TScopeGuard restore([&] {
+        parent_ = savedParent;
+        owner_ = savedOwner;
+    });
     while (!EndOfList()) ReadComponent();
     ReadListEnd();
 }
 
-// One stored child: made by its class name, owned by the root, or an owned
-// component of that name when the root already has one. It joins the
-// component it is stored under (SetParentComponent) before it reads its
-// state, as a child made in code joins its parent before its properties are
-// set: a control its parent control, an action its list, an item its
-// collection.
+// One stored child: made by its class name, owned by the child owner of the
+// component it is stored under (the root unless that component names
+// another, IChildOwner), or an owned component of that name when that owner
+// already has one. It joins the component it is stored under
+// (SetParentComponent) before it reads its state, as a child made in code
+// joins its parent before its properties are set: a control its parent
+// control, an action its list, an item its collection.
 TComponent* TReader::ReadComponent() {
     std::uint8_t prefix = static_cast<std::uint8_t>(NextValue());
     if ((prefix & 0xF0) == 0xF0) {

@@ -80,6 +80,19 @@ protected:
     TPersistent* ancestor_ = nullptr;
 };
 
+// Answered (through GetInterface) by a component whose stored children
+// belong to another owner than the root being read: the reader makes them
+// that owner's (a bar manager names its own owner). A component without it
+// leaves its children to the root.
+class IChildOwner : public IInterface {
+public:
+    static constexpr TGUID IID{"{3E7B1C52-8A4D-4F06-B9E1-6D2C5A0F7B38}"};
+    virtual TComponent* GetChildOwner() = 0;
+
+protected:
+    ~IChildOwner() = default;
+};
+
 // Reads stored values. A stream that ends inside a value raises EReadError
 // "Stream read error"; a value of another type than asked for raises
 // EReadError "Invalid property value"; a property the object does not

@@ -196,7 +196,7 @@ TEST_F(BarCustomizeTest, TheToolbarAndTheCommandPickedInTheDialogStayPickedToget
             ASSERT_TRUE(testsupport::PumpUntilIdle());
             EXPECT_EQ(dialog->lbBarsList->ItemIndex(), fileEntry) << "the toolbar was dropped";
             EXPECT_TRUE(dialog->aResetToolBar->Enabled());
-            EXPECT_TRUE(dialog->aDeleteToolBar->Enabled() == file->CanDelete());
+            EXPECT_FALSE(dialog->aDeleteToolBar->Enabled()) << "a designed toolbar is not deleted at run time";
             dialog->PageControl->SetActivePage(dialog->tsItems);
             ASSERT_TRUE(testsupport::PumpUntilIdle());
             EXPECT_EQ(dialog->lbItems->ItemIndex(), command) << "the command was dropped";

@@ -17,6 +17,8 @@
 #include "ui/bars/manager/dxBarButtonControls.h"
 #include "ui/foundation/controls/dxFading.h"
 #include "ui/foundation/graphics/dxGDIPlusAPI.h"
+#include "ui/foundation/painters/cxLookAndFeelPainters.h"
+#include "platform/rtl/scopeguard.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +114,43 @@ TEST(ButtonControls, ADropDownButtonHasTwoPartsTheSecondBeingItsOddWidthArrowPar
     f.manager->SetButtonArrowWidth(7);
     f.manager->ImageOptions()->SetLargeIcons(true);
     EXPECT_EQ(splitControl->GetPainter()->GetDropDownArrowWidth(f.manager), 15) << "doubled, made odd";
+}
+
+// In touch mode a small drop-down button on a toolbar opens its menu from
+// the whole button (kind 1); in every other case the arrow part opens it
+// and the main part clicks (kind 2); a button without a menu has kind 0.
+TEST(ButtonControls, TheDropDownKindFollowsTouchModeTheViewSizeAndTheWindow) {
+    const bool touch = LookAndFeelTouchMode;
+    const TScopeGuard restore([touch] { LookAndFeelTouchMode = touch; });
+    const struct {
+        const char* name;
+        bool touchMode, menu, largeIcons, largeButton;
+        TdxBarButtonStyle style;
+        int viewSize, kind;
+    } cases[] = {
+        {"small on a toolbar", false, false, false, false, bsDropDown, 0, 2},
+        {"touch: small on a toolbar", true, false, false, false, bsDropDown, 0, 1},
+        {"touch: checked, small on a toolbar", true, false, false, false, bsCheckedDropDown, 0, 1},
+        {"touch: large icons on a toolbar", true, false, true, false, bsDropDown, 1, 2},
+        {"touch: a large button on a toolbar", true, false, false, true, bsDropDown, 2, 2},
+        {"touch: in a menu", true, true, false, false, bsDropDown, 0, 2},
+        {"touch: no drop-down style", true, false, false, false, bsDefault, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        f.manager->ImageOptions()->SetLargeIcons(c.largeIcons);
+        TObjectPtr<TTestBar> bar(f.NewBar(c.menu));
+        TdxBarButton* button = c.largeButton ? f.NewItem<TdxBarLargeButton>(L"Paste") : f.NewItem<TdxBarButton>(L"Paste");
+        button->SetButtonStyle(c.style);
+        // The level the bar windows give a new control: the view size
+        // follows the manager's and the control's kind.
+        auto* control = dynamic_cast<TdxBarButtonControl*>(f.Show(bar.get(), button, ivlDefault));
+        ASSERT_NE(control, nullptr);
+        LookAndFeelTouchMode = c.touchMode;
+        ASSERT_EQ(control->GetPaintStyle(), c.viewSize);
+        EXPECT_EQ(control->GetDropDownKind(), c.kind);
+    }
 }
 
 TEST(ButtonControls, AClickRunsTheCommandByItemKindPartAndHandlerAndACheckedButtonTogglesOnce) {

@@ -375,6 +375,22 @@ BOOL WINAPI RecordingAnimateWindow(HWND window, DWORD time, DWORD flags) {
     return reinterpret_cast<TAnimateWindowProc>(reinterpret_cast<void*>(g_realAnimateWindow))(window, time, flags);
 }
 
+// A button with a screen tip and no hint text of its own still shows the
+// screen tip.
+TEST(BarHints, AScreenTipShowsForAButtonWithoutHintText) {
+    HintFixture f;
+    auto* repository = new TdxScreenTipRepository(f.form.get());
+    TdxScreenTip* tip = repository->Items()->AddTip();
+    tip->Header()->SetText(L"Open");
+    tip->Description()->SetText(L"Opens a file from the disk.");
+    TdxBarButton* open = f.AddButton(L"Open", L"");
+    open->SetScreenTip(tip);
+    ASSERT_TRUE(f.RestOn(open));
+    ASSERT_TRUE(testsupport::PumpUntil(HintVisible, 10000)) << "no screen tip showed";
+    EXPECT_TRUE(HintWindow()->ShowingScreenTip());
+    EXPECT_NE(dynamic_cast<TdxBarScreenTipViewInfo*>(HintWindow()->ViewInfo()), nullptr);
+}
+
 TEST(BarHints, TheWindowNeverAnimatesAndHidingFreesItsLayout) {
     const std::vector<unsigned char> on{1, 0, 0, 0};
     TSystemFactsScope facts;

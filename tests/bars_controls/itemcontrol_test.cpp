@@ -456,6 +456,68 @@ TEST(ItemControl, AStaticItemWithAStyleColourHasItsOwnBackgroundBrush) {
     EXPECT_EQ(buttonControl->StyleBrush(), nullptr) << "only static items";
     EXPECT_EQ(plainControl->StyleBrush(), nullptr) << "no style colour";
     EXPECT_EQ(plainControl->GetBkBrush(), bar->GetBackgroundBrush());
+
+    // A colour given to the style once the control exists gives it a brush
+    // of the new colour.
+    style->SetColor(clAqua);
+    TdxBarItemControl* recoloured = label->GetLinks(0)->Control();
+    ASSERT_NE(recoloured, nullptr);
+    ASSERT_NE(recoloured->StyleBrush(), nullptr);
+    GetObjectW(recoloured->StyleBrush(), sizeof(logBrush), &logBrush);
+    EXPECT_EQ(logBrush.lbColor, ColorToRGB(clAqua));
+}
+
+// The glyph of a shown item changing to another glyph repaints its control;
+// the glyph going rebuilds the window, as the control shows no glyph part
+// any more.
+TEST(ItemControl, AChangedGlyphRepaintsAndAGlyphThatGoesRebuildsTheWindow) {
+    Fixture f;
+    TObjectPtr<TTestBar> bar(f.NewBar());
+    auto* item = f.NewItem(L"Cut");
+    const auto red = Square(16);
+    item->Glyph()->Assign(red.get());
+    TdxBarItemControl* control = f.Show(bar.get(), item);
+    ASSERT_TRUE(control->DrawParams()->ShownParts & dxBarShownGlyph);
+    bar->Rebuilds = 0;
+    const auto blue = Square(16, clBlue);
+    item->Glyph()->Assign(blue.get());
+    EXPECT_EQ(bar->Rebuilds, 0) << "another glyph only repaints";
+    TBitmap empty;
+    item->Glyph()->Assign(&empty);
+    EXPECT_EQ(bar->Rebuilds, 1) << "the glyph went";
+    TdxBarItemControl* after = item->GetLinks(0)->Control();
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->GetPossibleViewLevels(), ViewLevelBit(ivlSmallIconWithText));
+}
+
+// A caption change rebuilds the window, except for a client-aligned control
+// on a horizontal window that gives it the rest of its row: that one only
+// repaints.
+TEST(ItemControl, ACaptionChangeRebuildsTheWindowUnlessTheControlTakesTheRestOfAHorizontalRow) {
+    const struct {
+        const char* name;
+        TdxBarItemAlign align;
+        bool restSpace, vertical;
+        int rebuilds;
+    } cases[] = {
+        {"client-aligned, rest of the row", iaClient, true, false, 0},
+        {"client-aligned, no rest space", iaClient, false, false, 1},
+        {"client-aligned, vertical window", iaClient, true, true, 1},
+        {"left-aligned", iaLeft, true, false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        TObjectPtr<TTestBar> bar(f.NewBar());
+        bar->ClientStretch = c.restSpace;
+        bar->Vertical = c.vertical;
+        auto* item = f.NewItem(L"Cut");
+        item->SetAlign(c.align);
+        f.Show(bar.get(), item);
+        bar->Rebuilds = 0;
+        item->SetCaption(L"Cut out");
+        EXPECT_EQ(bar->Rebuilds, c.rebuilds);
+    }
 }
 
 namespace {
@@ -823,11 +885,14 @@ TEST(ItemControl, OnlyTheSelectedControlOfAWindowThatShowsHintsHasAHint) {
         const char* name;
         bool showHint;
         bool selected;
+        const wchar_t* itemHint;
         bool result;
+        const wchar_t* hint;
     } cases[] = {
-        {"selected, hints shown", true, true, true},
-        {"not selected", true, false, false},
-        {"hints off", false, true, false},
+        {"selected, hints shown", true, true, L"Open|Opens a file", true, L"Open"},
+        {"selected, an empty hint (a screen tip may show)", true, true, L"", true, L""},
+        {"not selected", true, false, L"Open|Opens a file", false, L""},
+        {"hints off", false, true, L"Open|Opens a file", false, L""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -835,14 +900,14 @@ TEST(ItemControl, OnlyTheSelectedControlOfAWindowThatShowsHintsHasAHint) {
         f.manager->SetShowHint(c.showHint);
         TObjectPtr<TTestBar> bar(f.NewBar(false));
         auto* item = f.NewItem(L"Open");
-        item->SetHint(L"Open|Opens a file");
+        item->SetHint(c.itemHint);
         TdxBarItemControl* control = f.Show(bar.get(), item);
         if (c.selected) bar->SelectItemControl(control);
         bool refused = true;
         std::wstring hint = L"old", shortCut = L"old";
         EXPECT_EQ(control->GetHintInfo(refused, hint, shortCut), c.result);
         EXPECT_FALSE(refused);
-        EXPECT_EQ(hint, c.result ? L"Open" : L"");
+        EXPECT_EQ(hint, c.hint);
     }
 }
 

@@ -455,6 +455,15 @@ TEST(BarConversions, StorageSeparatorsVisibilityAndViewLevels) {
     }
 }
 
+TEST(BarConversions, TheNamesOfAnEnumerationsValuesAndOfASetsElementsInOrder) {
+    const std::vector<std::wstring> visible{L"ivNever", L"ivInCustomizing", L"ivAlways"};
+    EXPECT_EQ(dxBarGetEnumNames(dxBarItemVisibleNames), visible);
+    static const wchar_t* const alignments[] = {L"alNone", L"alTop", L"alBottom"};
+    EXPECT_EQ(dxBarGetSetElementNames(TdxBarSetTypeInfo{alignments}),
+              (std::vector<std::wstring>{L"alNone", L"alTop", L"alBottom"}));
+    EXPECT_EQ(dxBarGetSetElementNames(TdxBarSetTypeInfo{dxBarItemVisibleNames}), visible);
+}
+
 // ---------------------------------------------------------------------------
 // Fonts
 // ---------------------------------------------------------------------------

@@ -62,7 +62,10 @@ public:
         else
             selected.insert(object);
     }
-    void ReplaceSelection(int) override {}
+    void ReplaceSelection(const std::vector<TObject*>& list) override {
+        selected.clear();
+        selected.insert(list.begin(), list.end());
+    }
     void OpenEventHandler(TComponent* item) override { opened = item; }
     void MakeUniqueName(const std::wstring& base, std::wstring& name) override { name = base + L"1"; }
 
@@ -656,6 +659,22 @@ TEST(ItemCommands, DeleteFreesTheSelectedCommandsAndSelectsTheNextOne) {
     EXPECT_EQ(f.Entries(dialog->lbItems), (std::vector<std::wstring>{L"Paste"}));
     EXPECT_TRUE(dialog->lbItems->Selected(0)) << "the next command is selected";
     EXPECT_EQ(f.designer.selected.count(f.paste), 1u) << "and handed to the designer";
+}
+
+// The commands picked in the list reach the designer as one list that
+// replaces its selection; picking none selects the manager.
+TEST(ItemCommands, ThePickedCommandsReplaceTheDesignersSelectionAndNoneSelectsTheManager) {
+    CommandsForm f;
+    TdxBarCustomizationForm* dialog = f.OpenDesigning();
+    ASSERT_NE(dialog, nullptr);
+    CommandsForm::PickCategory(dialog, L"Edit");
+    f.designer.selected = {f.echo};
+    CommandsForm::PickCommands(dialog, {0, 2});
+    EXPECT_EQ(f.designer.selected, (std::set<TObject*>{f.cut, f.paste}));
+    CommandsForm::PickCommands(dialog, {1});
+    EXPECT_EQ(f.designer.selected, (std::set<TObject*>{f.copy}));
+    CommandsForm::PickCommands(dialog, {});
+    EXPECT_EQ(f.designer.selected, (std::set<TObject*>{f.manager}));
 }
 
 // At design time a command dragged from the list onto another category's

@@ -12,16 +12,20 @@
 #include "../support/barsenvironment.h"
 #include "../support/handlescheck.h"
 #include "../support/realinput.h"
+#include "../support/menudriver.h"
 #include "platform/controls/buttons.h"
 #include "platform/controls/comctrls.h"
 #include "platform/controls/forms.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/controls/testseams.h"
+#include "platform/graphics/systemfacts.h"
+#include "platform/rtl/scopeguard.h"
 #include "platform/rtl/sysutils.h"
 #include "ui/bars/customize/dxBarNameEd.h"
 #include "ui/bars/manager/dxBarButtons.h"
 #include "ui/bars/manager/dxBarCustomizationFormPainters.h"
 #include "ui/bars/manager/dxBarDesignController.h"
+#include "ui/bars/manager/dxBarEditControls.h"
 #include "ui/bars/manager/dxBarEdits.h"
 #include "ui/bars/manager/dxBarItemLinks.h"
 #include "ui/bars/manager/dxBarManager.h"
@@ -32,9 +36,11 @@
 #include "ui/bars/manager/dxBarDockControl.h"
 #include "ui/foundation/painters/cxLookAndFeelPainters.h"
 #include "ui/foundation/painters/cxLookAndFeelPaintersManager.h"
+#include "ui/foundation/messages/cxMessageWindows.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -236,6 +242,132 @@ TEST(Window, TheDialogsOwnManagerHoldsTheCategoryAndCommandItemsAndStoresOnlyOnD
     ASSERT_TRUE(PumpApplicationUntil([] { return dxBarCustomizingForm() == nullptr; }));
     EXPECT_NE(GetFileAttributesW(ini.c_str()), INVALID_FILE_ATTRIBUTES) << "stored as the dialog's window went";
     DeleteFileW(ini.c_str());
+}
+
+// The dialog's own manager (its menus) keeps its font when the system's
+// menu font changes; the manager being customized follows it.
+TEST(Window, TheDialogsOwnManagerIgnoresAChangeOfTheSystemsMenuFont) {
+    CustomizeForm f;
+    TdxBarCustomizationForm* dialog = f.Open();
+    ASSERT_NE(dialog, nullptr);
+    TdxBarManager* own = dialog->BarManager1;
+    TObjectPtr<TFont> font(new TFont());
+    font->SetName(L"Courier New");
+    TdxBarManager* const managers[] = {own, f.manager};
+    for (TdxBarManager* m : managers) {
+        m->SetFont(font.get());
+        ASSERT_FALSE(m->UseSystemFont());
+        ASSERT_TRUE(m->Scaled());
+        m->Font()->SetHeight(-11);
+    }
+    TdxNonClientMetrics metrics = dxSystemInfo()->NonClientMetrics();
+    metrics.lfMenuFont.lfHeight = -37;
+    std::vector<unsigned char> bytes(sizeof metrics);
+    std::memcpy(bytes.data(), &metrics, sizeof metrics);
+    const TScopeGuard restore([] { dxSystemInfo()->RefreshParameter(SPI_SETNONCLIENTMETRICS); });
+    TSystemFactsScope facts;
+    facts.SetSystemParameter(SPI_GETNONCLIENTMETRICS, bytes);
+    dxSystemInfo()->RefreshParameter(SPI_SETNONCLIENTMETRICS);
+    ASSERT_EQ(dxSystemInfo()->NonClientMetrics().lfMenuFont.lfHeight, -37);
+    for (TdxBarManager* m : managers) static_cast<IdxSystemInfoListener&>(*m).Changed(SPI_SETNONCLIENTMETRICS);
+    EXPECT_EQ(own->Font()->Height(), -11) << "the dialog's own manager";
+    EXPECT_EQ(f.manager->Font()->Height(), -37) << "the customized manager";
+}
+
+// The action images of the command buttons come from imgGroups: six small
+// pictures, Move Up an arrow up, Move Down one down, Add Item a green plus,
+// Delete Item a red cross, each on a transparent ground.
+TEST(Window, TheCommandButtonsPicturesAreTheImagesOfTheirActions) {
+    CustomizeForm f;
+    TdxBarCustomizationForm* dialog = f.Open();
+    ASSERT_NE(dialog, nullptr);
+    TImageList* images = dialog->imgGroups;
+    ASSERT_NE(images, nullptr);
+    EXPECT_EQ(images->Count(), 6);
+    EXPECT_EQ(images->Width(), 16);
+    const TColor blue = RGB(0, 64, 192), green = RGB(0, 140, 40), red = RGB(200, 24, 24);
+    const struct {
+        const char* name;
+        TAction* action;
+        int index;
+        POINT on, off;
+        TColor color;
+    } cases[] = {
+        {"Move Up", dialog->aMoveUpItem, 2, {8, 2}, {8, 14}, blue},
+        {"Move Down", dialog->aMoveDownItem, 3, {8, 13}, {8, 1}, blue},
+        {"Add Item", dialog->aAddItem, 4, {8, 8}, {1, 1}, green},
+        {"Delete Item", dialog->aDeleteItem, 5, {8, 8}, {8, 1}, red},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.action->ImageIndex(), c.index);
+        ASSERT_NE(c.action->ActionList(), nullptr);
+        EXPECT_EQ(c.action->ActionList()->Images(), images);
+        TBitmap bitmap;
+        bitmap.SetWidth(16);
+        bitmap.SetHeight(16);
+        bitmap.Canvas()->Brush()->SetColor(clWhite);
+        bitmap.Canvas()->FillRect(Rect(0, 0, 16, 16));
+        images->Draw(bitmap.Canvas(), 0, 0, c.index);
+        HDC dc = bitmap.Canvas()->Handle();
+        EXPECT_EQ(GetPixel(dc, c.on.x, c.on.y), static_cast<COLORREF>(c.color));
+        EXPECT_EQ(GetPixel(dc, c.off.x, c.off.y), RGB(255, 255, 255)) << "the ground is transparent";
+    }
+}
+
+// The "Items Visible:" editor of the dialog's category menu took the focus
+// from the category list: as the menu closes the focus goes back to the
+// list, with the design controller locked meanwhile.
+TEST(Window, TheFocusGoingBackToTheDialogFromItsMenusEditorLocksTheDesignController) {
+    CustomizeForm f;
+    f.manager->Categories()->Add(L"Tools");
+    TdxBarCustomizationForm* dialog = f.Open();
+    ASSERT_NE(dialog, nullptr);
+    dialog->PageControl->SetActivePage(dialog->tsItems);
+    ASSERT_TRUE(PumpApplicationUntilIdle());
+    TListBox* list = dialog->lbCategories;
+    ASSERT_GT(list->Items()->Count(), 0);
+    list->SetItemIndex(0);
+    SetForegroundWindow(dialog->Handle());
+    ::SetFocus(list->Handle());
+    ASSERT_TRUE(PumpApplicationUntil([&] { return GetFocus() == list->Handle(); }));
+    int focusedBack = 0;
+    bool lockedAtFocus = false;
+    TWndMethod listProc = list->WindowProc();
+    list->SetWindowProc([&](TMessage& message) {
+        if (message.Msg == WM_SETFOCUS) {
+            ++focusedBack;
+            lockedAtFocus = dxBarDesignController()->IsDesignerModifiedLocked();
+        }
+        listProc(message);
+    });
+    const TScopeGuard restoreProc([&] { list->SetWindowProc(listProc); });
+
+    TdxBarPopupMenu* menu = dialog->CategoriesPopupMenu;
+    bool editorFocused = false;
+    int state = 0;
+    const bool timedOut = testsupport::DriveShownMenu(menu, 300, 300, [&] {
+        TdxBarItemLink* link = menu->ItemLinks()->GetItem(4);
+        auto* control = dynamic_cast<TdxBarWinControl*>(link ? link->Control() : nullptr);
+        TCustomdxBarControl* window = menu->GetSubMenuControl();
+        if (!control || !window) return;
+        if (state == 0) {
+            window->SelectAndActivateControl(control);
+            control->Click(false, 0);
+            state = 1;
+        } else if (state == 1 && GetFocus() && GetFocus() == control->GetWindowHandle()) {
+            editorFocused = true;
+            focusedBack = 0;
+            state = 2;
+            window->CloseUp(dxBarCloseUpEscape);
+        }
+    });
+    EXPECT_FALSE(timedOut);
+    EXPECT_TRUE(editorFocused);
+    EXPECT_TRUE(PumpApplicationUntil([&] { return GetFocus() == list->Handle(); }));
+    EXPECT_EQ(focusedBack, 1);
+    EXPECT_TRUE(lockedAtFocus) << "the focus came back with the controller unlocked";
+    EXPECT_FALSE(dxBarDesignController()->IsDesignerModifiedLocked()) << "and it is unlocked afterwards";
 }
 
 // ---------------------------------------------------------------------------
@@ -540,16 +672,25 @@ TEST(Painters, TheToolbarAndCategoryListsTakeTheLookAndFeelPaintersColours) {
     struct Case {
         const char* name;
         TdxBarManagerStyle style;
+        TcxLookAndFeelKind kind;
         const wchar_t* skin;
         TColor color, textColor;
+        // The command list: the window colour under a flat style (the
+        // ultra-flat look-and-feel's too), else the button face.
+        TColor commandColor;
     } cases[] = {
-        {"Office11", bmsOffice11, L"", clWindow, clWindowText},
-        {"look-and-feel without colours", bmsUseLookAndFeel, L"", clWindow, clWindowText},
-        {"look-and-feel with colours", bmsUseLookAndFeel, L"List colours", TColor(0x204060), TColor(0xE0F0D0)},
+        {"Office11", bmsOffice11, lfStandard, L"", clWindow, clWindowText, clBtnFace},
+        {"Flat", bmsFlat, lfStandard, L"", clWindow, clWindowText, clWindow},
+        {"ultra-flat look-and-feel without colours", bmsUseLookAndFeel, lfUltraFlat, L"", clWindow, clWindowText,
+         clWindow},
+        {"standard look-and-feel with colours", bmsUseLookAndFeel, lfStandard, L"List colours", TColor(0x204060),
+         TColor(0xE0F0D0), clBtnFace},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CustomizeForm f;
+        f.manager->LookAndFeel()->SetNativeStyle(false);
+        f.manager->LookAndFeel()->SetKind(c.kind);
         f.manager->LookAndFeel()->SetSkinName(c.skin);
         f.manager->SetStyle(c.style);
         TdxBarCustomizationForm* dialog = f.Open();
@@ -558,7 +699,7 @@ TEST(Painters, TheToolbarAndCategoryListsTakeTheLookAndFeelPaintersColours) {
             EXPECT_EQ(list->Color(), c.color) << UTF8Encode(list->Name());
             EXPECT_EQ(list->Font()->Color(), c.textColor) << UTF8Encode(list->Name());
         }
-        EXPECT_EQ(dialog->lbItems->Color(), dialog->GetCommandListColor());
+        EXPECT_EQ(dialog->lbItems->Color(), c.commandColor) << "the command list";
     }
 }
 

@@ -22,6 +22,7 @@
 #include "platform/rtl/classes.h"
 #include "platform/rtl/sysutils.h"
 #include "ui/bars/manager/dxBarButtons.h"
+#include "ui/bars/manager/dxBarComponents.h"
 #include "ui/bars/manager/dxBarDesignController.h"
 #include "ui/bars/manager/dxBarItemLinks.h"
 #include "ui/bars/manager/dxBarManager.h"
@@ -158,6 +159,32 @@ TEST(QuickCustomization, ACheckEntryShowsOrHidesItsLinkAndTheMenuStaysOpen) {
         EXPECT_TRUE(IsWindowVisible(menu->Handle()));
         EXPECT_EQ(entry->IsChecked(), visible);
     }
+}
+
+// A group disabled while the mark's popup is open disables its items
+// without a refresh of the manager's bars: the popup stays open and its
+// copies of the items show disabled.
+TEST(QuickCustomization, AGroupDisabledWhileThePopupIsOpenLeavesItOpenWithItsItemsDisabled) {
+    QuickForm f;
+    ASSERT_TRUE(f.Activate());
+    ASSERT_TRUE(f.ShortenTools(2));
+    TdxBarGroup* group = f.manager->AddGroup();
+    for (int i : {4, 5}) group->Add(f.tools->ItemLinks()->GetItem(i)->Item());
+    TdxBarQuickControl* popup = f.ClickMark();
+    ASSERT_NE(popup, nullptr);
+    TcxObjectLife popupLife(popup);
+    ASSERT_EQ(dxBarDesignController()->QuickPopup, popup);
+    group->SetEnabled(false);
+    ASSERT_TRUE(popupLife.Alive());
+    EXPECT_EQ(dxBarDesignController()->QuickPopup, popup);
+    EXPECT_TRUE(IsWindowVisible(popup->Handle()));
+    for (int i : {0, 1}) {
+        TdxBarItemLink* copy = popup->ItemLinks()->GetItem(i);
+        EXPECT_FALSE(copy->Item()->Enabled()) << i;
+        ASSERT_NE(copy->Control(), nullptr) << i;
+        EXPECT_FALSE(copy->Control()->IsEnabled()) << i;
+    }
+    EXPECT_TRUE(f.tools->ItemLinks()->GetItem(0)->Item()->Enabled()) << "an item outside the group";
 }
 
 // The menu of "&Add or Remove Buttons" is on the popup level of the mark's

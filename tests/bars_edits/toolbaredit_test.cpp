@@ -774,6 +774,53 @@ TEST(ToolbarEdit, TheTextOutsideTheEditorIsDrawnInTheStyleEditFont) {
     EXPECT_GE(styled, plain + 8) << "plain " << plain;
 }
 
+// An edit is as high as the text of its StyleEdit font when the style gives
+// one, else as the toolbar's edit text (with its caption shown, at least
+// the toolbar's item height).
+TEST(ToolbarEdit, AStyleEditFontSetsTheEditsHeight) {
+    ToolbarWithEdits f;
+    const int plain = f.Control(f.edit)->GetCalculatedHeight();
+    ASSERT_GT(plain, 0);
+    TcxStyle style(nullptr);
+    TFont big;
+    big.SetName(L"Tahoma");
+    big.SetSize(24);
+    style.SetFont(&big);
+    f.edit->SetStyleEdit(&style);
+    const TScopeGuard plainAgain([&] { f.edit->SetStyleEdit(nullptr); });
+    TdxBarEditControl* control = f.Control(f.edit);
+    ASSERT_NE(control, nullptr);
+    // 24-point Tahoma is some 29 pixels high, the toolbar's 8-point font
+    // some 13.
+    EXPECT_GE(control->GetCalculatedHeight(), plain + 10);
+    EXPECT_GE(control->GetCalculatedHeight(), 28);
+}
+
+// A text set into a combo that shows no editor repaints the control, whose
+// edit part shows the text; with an editor, the editor shows it.
+TEST(ToolbarCombo, ATextSetIntoAComboWithoutAnEditorRepaintsTheControl) {
+    for (const bool showEditor : {false, true}) {
+        SCOPED_TRACE(showEditor ? "editor" : "no editor");
+        ToolbarWithEdits f;
+        f.combo->SetShowEditor(showEditor);
+        TdxBarComboControl* control = f.ComboControl();
+        ASSERT_NE(control, nullptr);
+        HWND bar = f.Window()->Handle();
+        UpdateWindow(bar);
+        RECT pending{};
+        ASSERT_FALSE(GetUpdateRect(bar, &pending, FALSE));
+        ValidateRect(bar, nullptr);
+        control->SetEditorText(L"e105");
+        const bool repainted = GetUpdateRect(bar, &pending, FALSE) != 0;
+        EXPECT_EQ(repainted, !showEditor);
+        if (repainted) {
+            const TRect r = control->GetItemRect();
+            RECT inter{};
+            EXPECT_TRUE(IntersectRect(&inter, &pending, &r)) << "the control's rectangle is repainted";
+        }
+    }
+}
+
 // Outside its editor an edit shows its text in its edit part whether it is
 // enabled or not: the part is filled with the painter's background colour
 // and holds the text's ink.
@@ -1049,6 +1096,29 @@ TEST(ToolbarEdit, FloatingAndDockingTheToolbarAgainKeepsItsEditorWorking) {
 // ---------------------------------------------------------------------------
 // Resources
 // ---------------------------------------------------------------------------
+
+// The edit window destroyed from outside while its editor has the focus
+// and a repaint of it is pending: the control leaves the focus, clears the
+// pending flag, ends the subclassing and lets go of the window without
+// destroying it a second time.
+TEST(ToolbarEdit, AnEditWindowDestroyedFromOutsideIsLetGoWithItsFocusAndPendingRepaint) {
+    ToolbarWithEdits f;
+    ASSERT_TRUE(f.Focus(f.edit));
+    TdxBarEditControl* control = f.Control(f.edit);
+    HWND editor = control->GetWindowHandle();
+    control->SetBufferedPaintPending(true);
+    const int handles = testsupport::LiveHandles();
+    const int chains = cxWindowProcController()->ChainCount();
+    ASSERT_TRUE(DestroyWindow(editor));
+    EXPECT_FALSE(control->Focused());
+    EXPECT_FALSE(control->BufferedPaintPending());
+    EXPECT_EQ(control->GetWindowHandle(), nullptr) << "the control still holds the gone window";
+    EXPECT_EQ(testsupport::LiveHandles(), handles - 1) << "the window is no longer counted as held";
+    EXPECT_EQ(cxWindowProcController()->ChainCount(), chains - 1) << "the subclassing ended with the window";
+    // The control goes with its toolbar without touching the window again.
+    f.bar->ItemLinks()->GetItem(0)->SetVisible(false);
+    EXPECT_EQ(f.Control(f.edit), nullptr);
+}
 
 TEST(ToolbarEdit, HundredRoundsOfEditingAndDroppingDownLeaveNoWindowHandleOrSubclassing) {
     ToolbarWithEdits f;

@@ -320,6 +320,29 @@ TEST(ContainerItem, CopiesItsOwnLinksIntoTheMenuThatShowsIt) {
 // Sub-items
 // ---------------------------------------------------------------------------
 
+// A sub-item that joins another manager takes its menu with it: the same
+// links, now the new manager's.
+TEST(SubItem, ItsMenusLinksFollowItToAnotherManager) {
+    FormWithManager from, to;
+    auto* sub = new TdxBarSubItem(from.form.get());
+    sub->SetCategory(0);
+    auto* open = new TdxBarButton(from.form.get());
+    open->SetCaption(L"Open");
+    auto* save = new TdxBarButton(from.form.get());
+    save->SetCaption(L"Save");
+    sub->ItemLinks()->AddItem(open);
+    sub->ItemLinks()->AddItem(save)->SetBeginGroup(true);
+    TdxBarItemLinks* links = sub->ItemLinks();
+    ASSERT_EQ(links->BarManager(), from.manager);
+
+    sub->SetParentComponent(to.manager);
+    ASSERT_EQ(sub->BarManager(), to.manager);
+    EXPECT_EQ(sub->ItemLinks(), links) << "the same collection";
+    EXPECT_EQ(sub->ItemLinks()->BarManager(), to.manager);
+    EXPECT_EQ(Captions(sub->ItemLinks()), (std::vector<std::wstring>{L"Open", L"Save"}));
+    EXPECT_TRUE(sub->ItemLinks()->GetItem(1)->BeginGroup());
+}
+
 TEST(SubItem, DetachingBarNamesALiveBarOrNone) {
     FormWithManager f;
     for (int i = 0; i < 3; ++i) f.manager->AddToolbar(false, false);

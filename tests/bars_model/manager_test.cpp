@@ -12,6 +12,9 @@
 #include "platform/controls/controls.h"
 #include "platform/controls/extctrls.h"
 #include "platform/controls/forms.h"
+#include "platform/controls/testseams.h"
+#include "platform/rtl/filer.h"
+#include "platform/rtl/streams.h"
 #include "platform/graphics/gdiholders.h"
 #include "platform/graphics/systemfacts.h"
 #include "platform/rtl/scopeguard.h"
@@ -492,6 +495,49 @@ TEST(Manager, TheLastEndOfNestedUpdatesLaysOutTheToolbarChangedInside) {
     }
 }
 
+// A new arrow width for large buttons reaches a shown toolbar at once: its
+// large drop-down button is measured again with the wider arrow.
+TEST(Manager, ANewLargeButtonArrowWidthRebuildsTheToolbars) {
+    FormWithToolbar f;
+    auto* large = new TdxBarLargeButton(f.form.get());
+    large->SetCaption(L"Effects");
+    large->SetButtonStyle(bsDropDown);
+    f.bar->ItemLinks()->AddItem(large);
+    TdxBarItemLink* link = f.bar->ItemLinks()->GetItem(f.bar->ItemLinks()->Count() - 1);
+    const auto extent = [&] {
+        const TRect r = link->ItemRect();
+        return (r.right - r.left) + (r.bottom - r.top);
+    };
+    const int before = extent();
+    ASSERT_GT(before, 0);
+    f.manager->SetLargeButtonArrowWidth(f.manager->LargeButtonArrowWidth() + 20);
+    EXPECT_GE(extent(), before + 20) << "the button keeps its old measure";
+}
+
+// The main menu's close button changed: the main menu is rebuilt, an entry
+// selected on it unselected first.
+TEST(Manager, FlatCloseButtonRebuildsTheMainMenuWithNothingSelected) {
+    FormWithManager f;
+    f.form->SetBounds(80, 80, 500, 300);
+    f.manager->SetShowCloseButton(true);
+    TdxBar* menu = f.manager->AddToolbar(true, false);
+    auto* file = new TdxBarButton(f.form.get());
+    file->SetCaption(L"File");
+    menu->ItemLinks()->AddItem(file);
+    f.form->Show();
+    TdxBarControl* window = dxBarToolbarWindow(menu);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->HandleAllocated());
+    TdxBarItemControl* control = menu->ItemLinks()->GetItem(0)->Control();
+    ASSERT_NE(control, nullptr);
+    window->SelectItemControl(control);
+    ASSERT_EQ(window->GetSelectedControl(), control);
+    f.manager->SetFlatCloseButton(true);
+    EXPECT_TRUE(f.manager->FlatCloseButton());
+    EXPECT_EQ(window->GetSelectedControl(), nullptr);
+    EXPECT_NE(menu->ItemLinks()->GetItem(0)->Control(), nullptr) << "the entry is shown again";
+}
+
 TEST(Manager, CanResetOnlyWhatWasBuiltAsADesign) {
     const struct {
         const char* what;
@@ -656,6 +702,205 @@ TEST(Manager, AChangedImageListRefreshesTheGlyphsOfTheItemsThatShowIt) {
             EXPECT_EQ(buttons[i]->largeGlyphs, c.large[i]) << i;
         }
     }
+}
+
+// ---------------------------------------------------------------------------
+// Items and groups, loading
+// ---------------------------------------------------------------------------
+
+TEST(Manager, GivesNoItemOrGroupOutsideItsListsAndCountsTheItemsOfACategory) {
+    FormWithManager f;
+    TdxBarManager& m = *f.manager;
+    m.Categories()->Add(L"Edit");
+    auto* open = new TdxBarButton(f.form.get());
+    open->SetCategory(0);
+    auto* never = new TdxBarButton(f.form.get());
+    never->SetCategory(0);
+    never->SetVisible(ivNever);
+    auto* cut = new TdxBarButton(f.form.get());
+    cut->SetCategory(1);
+    TdxBarGroup* group = m.AddGroup();
+    ASSERT_EQ(m.GetItemCount(), 3);
+    ASSERT_EQ(m.GetGroupCount(), 1);
+    const struct {
+        int index;
+        TdxBarItem* item;
+        TdxBarGroup* group;
+    } lookups[] = {{-1, nullptr, nullptr}, {0, open, group}, {2, cut, nullptr}, {3, nullptr, nullptr}};
+    for (const auto& c : lookups) {
+        SCOPED_TRACE(c.index);
+        EXPECT_EQ(m.GetItems(c.index), c.item);
+        EXPECT_EQ(m.GetGroups(c.index), c.group);
+    }
+    const struct {
+        int category, all, visible;
+    } counts[] = {{0, 2, 1}, {1, 1, 1}, {5, 0, 0}, {-1, 0, 0}};
+    for (const auto& c : counts) {
+        SCOPED_TRACE(c.category);
+        TList list;
+        list.Add(group);
+        EXPECT_EQ(m.GetItemsByCategory(c.category, &list), c.all);
+        EXPECT_EQ(list.Count(), c.all);
+        EXPECT_EQ(m.GetVisibleItemsByCategory(c.category, &list), c.visible);
+        EXPECT_EQ(list.Count(), c.visible);
+    }
+}
+
+// A designed form with AutoHideEmptyBars whose category "Effects" was
+// stored with its items hidden: the toolbar holding only that category's
+// buttons is hidden by Loaded, once it shows; the other toolbar stays.
+TEST(Manager, LoadedHidesABarThatTheStoredItemsVisibleStateOfACategoryLeavesEmpty) {
+    auto form = NewForm();
+    TdxBarManager* manager = nullptr;
+    TdxBar* effects = nullptr;
+    TdxBar* files = nullptr;
+    {
+        TLoadingBracket bracket(form.get());
+        manager = new TdxBarManager(form.get());
+        manager->SetAutoHideEmptyBars(true);
+        manager->Categories()->Add(L"File");
+        manager->Categories()->Add(L"Effects");
+        manager->SetCategoryItemsVisible(1, ivNever);
+        const auto addBar = [&](const wchar_t* caption, int category, int buttons) {
+            TdxBar* bar = manager->Bars()->AddBar();
+            bar->SetCaption(caption);
+            bar->SetDockingStyle(dsTop);
+            for (int i = 0; i < buttons; ++i) {
+                auto* button = new TdxBarButton(form.get());
+                button->SetCategory(category);
+                bar->ItemLinks()->AddItem(button);
+            }
+            bar->SetVisible(true);
+            return bar;
+        };
+        files = addBar(L"Files", 0, 1);
+        effects = addBar(L"Effects", 1, 2);
+        bracket.Finish();
+    }
+    EXPECT_EQ(manager->GetCategoryItemsVisible(1), ivNever);
+    EXPECT_EQ(effects->ItemLinks()->GetItem(0)->Item()->Visible(), ivNever);
+    EXPECT_FALSE(effects->Visible()) << "the bar left empty by its category";
+    EXPECT_TRUE(effects->InternallyHidden());
+    EXPECT_TRUE(files->Visible());
+    EXPECT_FALSE(files->InternallyHidden());
+    EXPECT_TRUE(effects->Predefined());
+    // Shown again with its category.
+    manager->SetCategoryItemsVisible(1, ivAlways);
+    EXPECT_TRUE(effects->Visible());
+    EXPECT_FALSE(effects->InternallyHidden());
+}
+
+// The manager's stored children, read under the manager itself as the root
+// of a stream, belong to the manager's owner as the ones made in code do.
+TEST(Manager, TheChildrenReadFromItsStoredFormBelongToItsOwner) {
+    TMemoryStream stream;
+    {
+        FormWithManager source;
+        source.manager->SetName(L"Bars");
+        auto* open = new TdxBarButton(source.form.get());
+        open->SetName(L"Open");
+        open->SetCaption(L"Open");
+        open->SetCategory(0);
+        source.manager->AddGroup()->SetName(L"Files");
+        TWriter writer(&stream);
+        writer.SetRoot(source.form.get());
+        writer.WriteSignature();
+        writer.WriteComponent(source.manager);
+    }
+    FormWithManager target;
+    stream.SetPosition(0);
+    stream.ReadComponent(target.manager);
+    TComponent* open = target.form->FindComponent(L"Open");
+    ASSERT_NE(open, nullptr) << "the item is the form's";
+    EXPECT_EQ(open->Owner(), target.form.get());
+    EXPECT_EQ(target.manager->ComponentCount(), 0) << "the manager owns none of them";
+    EXPECT_EQ(target.manager->GetItems(0), open);
+    EXPECT_EQ(static_cast<TdxBarButton*>(open)->Caption(), L"Open");
+    ASSERT_EQ(target.manager->GetGroupCount(), 1);
+    EXPECT_EQ(target.manager->GetGroups(0)->Owner(), target.form.get());
+    EXPECT_EQ(target.manager->GetChildOwner(), target.form.get());
+}
+
+// Design time: Loaded orders the items by category (keeping the order
+// within one) and offers the links without an item for deletion: Yes frees
+// them, No keeps them, Cancel aborts the loading.
+TEST(Manager, LoadedAtDesignTimeSortsTheItemsAndOffersBrokenLinksForDeletion) {
+    const struct {
+        const char* name;
+        int answer;
+        bool aborts;
+        int linksLeft;
+    } cases[] = {{"Yes", IDYES, false, 1}, {"No", IDNO, false, 2}, {"Cancel", IDCANCEL, true, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto form = NewForm();
+        form->SetName(L"MainForm");
+        TDialogScript script;
+        script.AnswerMessageBox(c.answer);
+        TdxBarManager* manager = nullptr;
+        TdxBar* bar = nullptr;
+        std::vector<TdxBarButton*> buttons;
+        bool aborted = false;
+        {
+            TLoadingBracket bracket(form.get());
+            manager = new TdxBarManager(form.get());
+            manager->SetName(L"Bars");
+            manager->SetComponentState(csDesigning);
+            manager->Categories()->Add(L"Edit");
+            for (int category : {1, 0, 1, 0}) {
+                auto* button = new TdxBarButton(form.get());
+                button->SetCategory(category);
+                buttons.push_back(button);
+            }
+            bar = manager->Bars()->AddBar();
+            bar->ItemLinks()->AddItem(buttons[0]);
+            bar->ItemLinks()->Add();
+            try {
+                bracket.Finish();
+            } catch (const EAbort&) {
+                aborted = true;
+            }
+        }
+        const TScopeGuard designed([&] { manager->ClearComponentState(csDesigning); });
+        EXPECT_EQ(aborted, c.aborts);
+        const std::vector<TdxBarItem*> sorted{buttons[1], buttons[3], buttons[0], buttons[2]};
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(manager->GetItems(i), sorted[i]) << i;
+        ASSERT_EQ(script.MessageBoxes().size(), 1u);
+        const TMessageBoxRecord& box = script.MessageBoxes()[0];
+        EXPECT_EQ(box.Caption, L"Varnholt");
+        EXPECT_EQ(box.Buttons(), static_cast<UINT>(MB_YESNOCANCEL));
+        EXPECT_EQ(box.Icon(), static_cast<UINT>(MB_ICONWARNING));
+        EXPECT_EQ(box.Text.substr(0, 49), L"MainForm.Bars has broken bar item links. These li");
+        EXPECT_EQ(bar->ItemLinks()->Count(), c.linksLeft);
+        EXPECT_EQ(bar->ItemLinks()->GetItem(0)->Item(), buttons[0]);
+    }
+}
+
+// Design time: renaming the manager renames the owner's items named after
+// it, unless an item's new name is taken.
+TEST(Manager, RenamedAtDesignTimeItRenamesTheItemsNamedAfterIt) {
+    FormWithManager f;
+    f.manager->SetName(L"BarManager1");
+    const auto item = [&](const wchar_t* name) {
+        auto* button = new TdxBarButton(f.form.get());
+        button->SetName(name);
+        return button;
+    };
+    TdxBarButton* open = item(L"BarManager1Open");
+    TdxBarButton* save = item(L"barmanager1Save");
+    TdxBarButton* other = item(L"Other");
+    TdxBarButton* taken = item(L"BarManager1Cut");
+    item(L"BarsCut");
+    f.manager->SetName(L"Run");
+    EXPECT_EQ(open->Name(), L"BarManager1Open") << "only at design time";
+    f.manager->SetName(L"BarManager1");
+    f.manager->SetComponentState(csDesigning);
+    const TScopeGuard designed([&] { f.manager->ClearComponentState(csDesigning); });
+    f.manager->SetName(L"Bars");
+    EXPECT_EQ(open->Name(), L"BarsOpen");
+    EXPECT_EQ(save->Name(), L"BarsSave") << "the old name compares without case";
+    EXPECT_EQ(other->Name(), L"Other");
+    EXPECT_EQ(taken->Name(), L"BarManager1Cut") << "its new name is taken";
 }
 
 // ---------------------------------------------------------------------------

@@ -55,7 +55,11 @@ public:
         Clear();
         Add(object);
     }
-    void ReplaceSelection(int /*mode*/) override {}
+    void ReplaceSelection(const std::vector<TObject*>& list) override {
+        ++changes;
+        Clear();
+        for (TObject* object : list) Add(object);
+    }
     void OpenEventHandler(TComponent* /*item*/) override {}
     void MakeUniqueName(const std::wstring& base, std::wstring& name) override { name = base + L"1"; }
 

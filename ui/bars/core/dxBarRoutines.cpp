@@ -363,6 +363,14 @@ TdxBarItemVisible dxBarBooleanToItemVisible(bool value) { return value ? ivAlway
 
 std::wstring dxBarSeparatorForStorage(bool useRegistry) { return useRegistry ? L"\\" : L"."; }
 
+std::vector<std::wstring> dxBarGetEnumNames(TdxBarEnumTypeInfo typeInfo) {
+    return std::vector<std::wstring>(typeInfo.begin(), typeInfo.end());
+}
+
+std::vector<std::wstring> dxBarGetSetElementNames(const TdxBarSetTypeInfo& typeInfo) {
+    return dxBarGetEnumNames(typeInfo.elementType);
+}
+
 bool dxBarAppHasFocus() { return dxBarApplicationActive && !dxBarLosingActivation && GetActiveWindow() != nullptr; }
 
 bool dxBarIsLeftButtonDown() {

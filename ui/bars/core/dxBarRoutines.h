@@ -21,7 +21,9 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <vector>
 
 class TcxObjectLink;
 
@@ -280,6 +282,17 @@ TdxBarItemVisible dxBarBooleanToItemVisible(bool value);
 // The separator of section paths in the bar layout store: "\" in the
 // registry, "." in INI files and streams.
 std::wstring dxBarSeparatorForStorage(bool useRegistry);
+// The type information of an enumeration is its name table (the names a
+// stored form writes, dxBarItemVisibleNames for one): the name of each value
+// from the first to the last. A set's is the name table of its elements.
+using TdxBarEnumTypeInfo = std::span<const wchar_t* const>;
+struct TdxBarSetTypeInfo {
+    TdxBarEnumTypeInfo elementType;
+};
+// The names of every value from the type's minimum to its maximum, in order.
+std::vector<std::wstring> dxBarGetEnumNames(TdxBarEnumTypeInfo typeInfo);
+// dxBarGetEnumNames of the set's element type.
+std::vector<std::wstring> dxBarGetSetElementNames(const TdxBarSetTypeInfo& typeInfo);
 // The application is active, not losing the activation to another process,
 // and the thread has an active window.
 bool dxBarAppHasFocus();

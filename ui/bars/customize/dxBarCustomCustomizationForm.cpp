@@ -2,6 +2,7 @@
 
 #include "platform/controls/actnlist.h"
 #include "platform/graphics/gdiholders.h"
+#include "platform/graphics/resources.h"
 #include "platform/rtl/scopeguard.h"
 #include "ui/bars/core/dxBarRoutines.h"
 #include "ui/bars/core/dxBarStrs.h"
@@ -92,8 +93,13 @@ bool TdxBarRunTimeSelectionController::HoldsComponent(TComponent* component) con
     return component && components_->IndexOf(component) >= 0;
 }
 
+// By address alone: a list asks about its entries while it frees their
+// objects, so the object asked about may be gone already.
 int TdxBarRunTimeSelectionController::SelectionStateOf(TObject* object) {
-    return HoldsComponent(AsComponent(object)) ? 1 : 0;
+    if (!object) return 0;
+    for (int i = 0; i < components_->Count(); ++i)
+        if (static_cast<TObject*>(components_->Items(i)) == object) return 1;
+    return 0;
 }
 
 void TdxBarRunTimeSelectionController::ChangeSelection(TObject* object, int mode) {
@@ -113,7 +119,7 @@ void TdxBarRunTimeSelectionController::Select(TComponent* component) {
     components_->Add(component);
 }
 
-void TdxBarRunTimeSelectionController::SetSelection(const std::vector<TObject*>& list) {
+void TdxBarRunTimeSelectionController::ReplaceSelection(const std::vector<TObject*>& list) {
     // Each object takes the place of the selected ones of its kind: a
     // toolbar picked in one list leaves the command picked in the other.
     components_->BeginUpdate();
@@ -204,13 +210,10 @@ void TdxBarCustomizationFormListBoxHelper::SelectionToDesigner() {
     owner_->SetSynchronizingList(list_);
     const TScopeGuard done([this] { owner_->SetSynchronizingList(nullptr); });
     const std::vector<TObject*> selected = SelectedObjects();
-    if (TdxBarRunTimeSelectionController* controller = owner_->SelectionController(); controller && !selected.empty()) {
-        controller->SetSelection(selected);
-    } else if (selected.empty()) {
+    if (selected.empty())
         manager->ChangeSelection(manager, 2);
-    } else {
-        for (TObject* object : selected) manager->ChangeSelection(object, 0);
-    }
+    else
+        manager->ReplaceSelection(selected);
     UpdateActions();
 }
 
@@ -685,8 +688,10 @@ TdxBarCustomCustomizationForm::TdxBarCustomCustomizationForm(TdxBarManager* barM
       disabledWindows_(std::make_unique<TList>()) {
     SetBorderIcons(biSystemMenu);
     SetPosition(poScreenCenter);
+    MakeImages();
     alCustomize = new TActionList(this);
     alCustomize->SetName(L"alCustomize");
+    alCustomize->SetImages(imgGroups);
     auto makeAction = [this](const wchar_t* name, std::function<void()> execute) {
         TAction* action = NewAction(this, alCustomize, name, L"ToolBars");
         action->OnExecute = [execute = std::move(execute)](TObject*) { execute(); };
@@ -699,6 +704,19 @@ TdxBarCustomCustomizationForm::TdxBarCustomCustomizationForm(TdxBarManager* barM
     OnClose = [](TObject*, TCloseAction& action) { action = caFree; };
     MakeOwnManager();
     MakeItemCommands();
+}
+
+void TdxBarCustomCustomizationForm::MakeImages() {
+    imgGroups = new TImageList(this);
+    imgGroups->SetName(L"imgGroups");
+    const HINSTANCE instance = MainInstance();
+    for (const wchar_t* name : {L"DXBARCUSTOMIZECATEGORIES", L"DXBARCUSTOMIZECOMMANDS", L"DXBARCUSTOMIZEMOVEUP",
+                                L"DXBARCUSTOMIZEMOVEDOWN", L"DXBARCUSTOMIZEADDITEM", L"DXBARCUSTOMIZEDELETEITEM"}) {
+        if (!FindResourceW(instance, name, RT_BITMAP)) return;
+        TBitmap bitmap;
+        bitmap.LoadFromResourceName(instance, name);
+        imgGroups->AddMasked(&bitmap, clFuchsia);
+    }
 }
 
 void TdxBarCustomCustomizationForm::MakeOwnManager() {
@@ -953,7 +971,7 @@ void TdxBarCustomCustomizationForm::DoDestroy() {
         selection->BeginUpdate();
         const TScopeGuard endUpdate([selection] { selection->EndUpdate(); });
         selection->Clear();
-        controller_->SetSelection(saved);
+        controller_->ReplaceSelection(saved);
     } else {
         for (int i = 0; i < savedSelection_->Count(); ++i) barManager_->ChangeSelection(savedSelection_->Items(i), 0);
     }

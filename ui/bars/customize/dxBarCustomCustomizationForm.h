@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/controls/forms.h"
+#include "platform/graphics/imglist.h"
 #include "platform/controls/stdctrls.h"
 #include "ui/bars/manager/dxBarCustomizationFormPainters.h"
 #include "ui/bars/manager/dxBarManager.h"
@@ -46,10 +47,6 @@ public:
     ~TdxBarRunTimeSelectionController();
 
     TcxComponentList* Components() const { return components_.get(); }
-    // Selects the components of list in turn (nil entries and
-    // non-components skipped), each replacing the selected ones of its
-    // kind, within one update of the selection.
-    void SetSelection(const std::vector<TObject*>& list);
     // After every change: the component that came or went.
     std::function<void(TObject* sender, TComponent* component)> OnSelectionUpdate;
 
@@ -63,8 +60,10 @@ public:
     int SelectionStateOf(TObject* object) override;
     // Operations 0 and 2 select the object; 1 changes nothing.
     void ChangeSelection(TObject* object, int mode) override;
-    // Replacements come as lists (SetSelection); a mode alone changes nothing.
-    void ReplaceSelection(int) override {}
+    // Selects the components of list in turn (nil entries and
+    // non-components skipped), each replacing the selected ones of its
+    // kind, within one update of the selection.
+    void ReplaceSelection(const std::vector<TObject*>& list) override;
     void OpenEventHandler(TComponent*) override {}
     void MakeUniqueName(const std::wstring&, std::wstring& name) override { name.clear(); }
 
@@ -244,6 +243,12 @@ public:
     virtual void UpdateHelpButton() = 0;
     virtual void UpdateOptions() {}
 
+    // The small images of the command buttons, the images of the actions:
+    // the categories, the commands, Move Up, Move Down, Add Item, Delete
+    // Item (the pictures of the program's resources; the list stays empty
+    // in a program without them).
+    TImageList* imgGroups = nullptr;
+
     // The toolbar commands and their enabled states.
     void aNewToolBarExecute();
     void aRenameToolBarExecute();
@@ -333,6 +338,9 @@ protected:
     TActionList* alCustomize = nullptr;
 
 private:
+    // imgGroups with the pictures of the program's resources, in order; it
+    // stops at the first picture missing.
+    void MakeImages();
     void MakeOwnManager();
     void BarsChanged(TObject* sender, TcxComponentCollectionItem* item, TcxCollectionAction action);
     void EnableListedForms();

@@ -196,6 +196,8 @@ void TdxBarButtonLikeControl::ControlActivate(bool immediately, bool byMouse) {
 void TdxBarButtonLikeControl::ControlInactivate(bool immediately) {
     TCustomdxBarControl* bar = BarWindow();
     TdxBarManager* manager = GetBarManager();
+    // The design controller has no active state of its own to test here:
+    // customizing mode stands for it.
     if (!bar || bar->GetBarKind() == dxBarKindToolbar || immediately || bar->IsDestroying() ||
         (manager && manager->IsCustomizing())) {
         StopPending();
@@ -278,7 +280,8 @@ bool TdxBarButtonControl::CaptionUnderGlyph() {
 int TdxBarButtonControl::GetDropDownKind() {
     TdxBarButton* button = Button();
     if (!button || !HasSplitDropDown()) return 0;
-    if (LookAndFeelTouchMode && GetPaintStyle() != 2 && BarWindow()->GetBarKind() != dxBarKindMenu) return 1;
+    // Only the small view size (0) opens the menu from the whole button.
+    if (LookAndFeelTouchMode && GetPaintStyle() == 0 && BarWindow()->GetBarKind() != dxBarKindMenu) return 1;
     return 2;
 }
 

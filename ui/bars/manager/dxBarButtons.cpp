@@ -203,6 +203,9 @@ void TdxBarButton::DropDown(TdxBarItemControl* control, int x, int y, bool byMou
     const bool beside = bar->IsMenuWindow() || bar->IsVertical();
     const int width = beside ? r.right - r.left : 0;
     const int height = beside ? 0 : r.bottom - r.top;
+    // The bar windows give no answer on whether a control's menus are
+    // animated, and an item control keeps no drop-down direction of its
+    // own: the menu opens from the item's rectangle in its own direction.
     menu->PopupWithOwner(x, y, width, height, true, &r, false, nullptr);
     TdxBarSubMenuControl* window = menu->GetSubMenuControl();
     if (!window) return;

@@ -8,6 +8,7 @@
 #include "ui/bars/manager/dxBarManager.h"
 #include "ui/bars/manager/dxBarPainter.h"
 #include "ui/bars/manager/dxBarControl.h"
+#include "ui/bars/manager/dxBarDesignController.h"
 #include "ui/foundation/core/cxClasses.h"
 #include "ui/foundation/graphics/cxGraphics.h"
 #include "ui/foundation/messages/cxWindowProcs.h"
@@ -44,7 +45,7 @@ void TdxBarWinControl::CreateControlWindow() {
         windowProc_ = cxWindowProcController()->AddHandleWindowProc(wnd, [this](TMessage& m) { WndProc(m); });
 }
 
-void TdxBarWinControl::DestroyControlWindow() {
+void TdxBarWinControl::DestroyControlWindow(bool /*destroyHandle*/) {
     if (GetWindowHandle()) SetFocused(false);
     if (TcxWindowProcController* controller = cxWindowProcController()) controller->RemoveWindowProc(windowProc_);
     windowProc_ = nullptr;
@@ -127,6 +128,10 @@ TPoint TdxBarWinControl::ParentPointToEdit(const TPoint& p) {
     return TPoint{q.x, q.y};
 }
 
+// The control remembers the window it took the focus from and gives the
+// focus back to it. The manager keeps no lock on focus changes and no
+// no-refocus state to ask here, and the bar window no record of the control
+// being edited: the control's own Focused state is that record.
 void TdxBarWinControl::SetFocused(bool value) {
     if (editorFocused_ == value) return;
     editorFocused_ = value;
@@ -155,6 +160,16 @@ void TdxBarWinControl::RestoreFocus() {
     previousFocus_ = nullptr;
     if (!manager || manager->IsDestroying()) return;
     if (remembered && IsWindow(remembered) && IsWindowVisible(remembered)) {
+        // Focus going back into the open Customize dialog must not read as a
+        // designer change: the design controller is locked meanwhile.
+        TdxBarCustomizingService* service = dxBarCustomizingService();
+        HWND dialog = service ? service->CustomizingFormWindow() : nullptr;
+        TdxBarDesignController* controller =
+            dialog && (remembered == dialog || IsChild(dialog, remembered)) ? dxBarDesignController() : nullptr;
+        if (controller) controller->LockDesignerModified();
+        const TScopeGuard unlock([controller] {
+            if (controller) controller->UnlockDesignerModified();
+        });
         ::SetFocus(remembered);
     } else if (TWinControl* owner = manager->GetOwnerControl(); owner && owner->HandleAllocated()) {
         HWND target = IsWindowVisible(owner->Handle()) ? owner->Handle() : GetWindow(owner->Handle(), GW_HWNDNEXT);
@@ -381,6 +396,7 @@ void TdxBarWinControl::WndProc(TMessage& message) {
         // bar window; the text being loaded is no change of the user's.
         if (HIWORD(message.WParam) == EN_CHANGE && !loadingText_ && item) item->DoCurChange();
         break;
+    case WM_DESTROY:
     case WM_DXBAR_EDITREFRESH:
         bufferedPaintPending_ = false;
         break;
@@ -686,6 +702,9 @@ void TdxBarCustomEditControl::ParentChanged() {
 // TdxBarEditControl
 // ---------------------------------------------------------------------------
 
+// Every bar window of the library that makes controls shows them: none
+// makes a control only to measure a toolbar, so the editor window is made
+// whenever there is a bar window.
 void TdxBarEditControl::AfterConstruction() {
     TdxBarCustomEditControl::AfterConstruction();
     if (BarWindow()) CreateControlWindow();
@@ -705,9 +724,12 @@ void TdxBarEditControl::CreateEditWindow() {
     UpdateMaxLength();
 }
 
-void TdxBarEditControl::DestroyEditWindow() {
+void TdxBarEditControl::DestroyEditWindow(bool destroyHandle) {
     if (!editWnd_) return;
-    editWnd_.Reset();
+    if (destroyHandle)
+        editWnd_.Reset();
+    else
+        static_cast<void>(editWnd_.Release());
 }
 
 bool TdxBarEditControl::IsEditHidden() { return !(Focused() && IsEnabled()); }
@@ -717,9 +739,9 @@ void TdxBarEditControl::CreateControlWindow() {
     TdxBarCustomEditControl::CreateControlWindow();
 }
 
-void TdxBarEditControl::DestroyControlWindow() {
-    TdxBarCustomEditControl::DestroyControlWindow();
-    DestroyEditWindow();
+void TdxBarEditControl::DestroyControlWindow(bool destroyHandle) {
+    TdxBarCustomEditControl::DestroyControlWindow(destroyHandle);
+    DestroyEditWindow(destroyHandle);
 }
 
 void TdxBarEditControl::ControlClick(bool byMouse, int part) {
@@ -806,11 +828,20 @@ void TdxBarEditControl::UpdateMaxLength() {
     if (editWnd_ && edit) SendMessageW(editWnd_.Get(), EM_LIMITTEXT, static_cast<WPARAM>(edit->MaxLength()), 0);
 }
 
+// The edit window destroyed from outside (with its bar window): the focus
+// is left, the window ends as usual, and the control lets go of it without
+// destroying it again. The library's bar windows never draw on glass, so
+// neither the glass paint nor the buffered-paint notification of a window
+// on glass is handled here.
 void TdxBarEditControl::WndProc(TMessage& message) {
-    if (message.Msg == WM_DESTROY) {
-        SetFocused(false);
+    if (message.Msg != WM_DESTROY) {
+        TdxBarCustomEditControl::WndProc(message);
+        return;
     }
+    SetFocused(false);
+    TcxObjectLife life(this);
     TdxBarCustomEditControl::WndProc(message);
+    if (life.Alive()) DestroyControlWindow(false);
 }
 
 // ---------------------------------------------------------------------------

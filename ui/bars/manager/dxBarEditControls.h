@@ -39,8 +39,9 @@ public:
     // --- Introduced virtual operations, in slot order ---
     // Subclasses the editor window.
     virtual void CreateControlWindow();
-    // Leaves the focus and removes the subclassing.
-    virtual void DestroyControlWindow();
+    // Leaves the focus and removes the subclassing; without destroyHandle
+    // the editor window is one being destroyed already, and is only let go.
+    virtual void DestroyControlWindow(bool destroyHandle = true);
     virtual void ParentChanged() {}
     virtual void HideEditor(bool storeText) = 0;
     // A press inside the control but outside the editor goes to the editor
@@ -194,13 +195,15 @@ public:
 
     // --- Introduced virtual operations, in slot order ---
     virtual void CreateEditWindow();
-    virtual void DestroyEditWindow();
+    // Without destroyHandle the window is only let go (it is being
+    // destroyed already).
+    virtual void DestroyEditWindow(bool destroyHandle = true);
     virtual DWORD GetEditStyle() { return 0x40000084; }
     virtual bool IsEditHidden();
 
     // --- TdxBarWinControl and its descendants ---
     void CreateControlWindow() override;
-    void DestroyControlWindow() override;
+    void DestroyControlWindow(bool destroyHandle = true) override;
     // Entered by the keyboard the editor selects its whole text, so that
     // typing replaces it. A click keeps what the press did: on the edit box
     // the text loaded into the editor is selected whole; on the caption the

@@ -77,6 +77,8 @@ bool TdxBarItemControlViewInfo::GetInterface(const TGUID& iid, void*& obj) {
     return TcxInterfacedPersistent::GetInterface(iid, obj);
 }
 
+// No control of the library supports a multi-column view-info interface,
+// so every width is the control's own, measured per level.
 int TdxBarItemControlViewInfo::GetWidth(TdxBarItemViewLevel level) {
     if (level >= ivlDefault || !(permittedLevels_ & ViewLevelBit(level)))
         throw EdxException(L"Testing! The level is not allowed");
@@ -367,6 +369,8 @@ void TdxBarItemControl::SetHotPartIndex(int value) {
 
 void TdxBarItemControl::SetPressed(bool value) { pressedState_ = value; }
 
+// The left button is read with GetKeyState: the bar unit keeps no
+// mouse-state flag of its own for the manager to track.
 bool TdxBarItemControl::IsMouseButtonDownInside() {
     if (!IsEnabled() || !barWindow_ || !barWindow_->HandleAllocated() || GetKeyState(VK_LBUTTON) >= 0) return false;
     POINT cursor{};
@@ -501,7 +505,8 @@ bool TdxBarItemControl::GetHintInfo(bool& actionRefused, std::wstring& hint, std
             actionRefused = true;
             return false;
         }
-    return !hint.empty();
+    // An empty hint still has its item's screen tip to show.
+    return true;
 }
 
 TdxBarCustomHintViewInfo* TdxBarItemControl::CreateHintViewInfo(const std::wstring& hint, const std::wstring& shortCut) {
@@ -1053,6 +1058,8 @@ int TdxBarItemControl::GetHorizontalHeight() { return GetPaintStyle() == 2 ? Get
 int TdxBarItemControl::GetHorizontalWidth() { return GetPaintStyle() == 2 ? GetDefaultLargeWidth() : GetDefaultWidth(); }
 bool TdxBarItemControl::IsOnVerticalBar() { return (barWindow_->GetBehaviorOptions() & 2) != 0; }
 bool TdxBarItemControl::HasHint() { return !GetHint().empty() && barWindow_->GetBarKind() == dxBarKindToolbar; }
+// The bar windows give no answer of their own on menu animation: the
+// controls' menus are never taken as animated.
 bool TdxBarItemControl::IsMenuAnimated() { return false; }
 bool TdxBarItemControl::CanHotTrack() { return CanSelect() || CanClick(); }
 

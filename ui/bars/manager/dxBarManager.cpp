@@ -298,6 +298,10 @@ bool TdxBarManager::GetInterface(const TGUID& iid, void*& obj) {
         obj = static_cast<IdxSkinSupport*>(this);
         return true;
     }
+    if (iid == IChildOwner::IID) {
+        obj = static_cast<IChildOwner*>(this);
+        return true;
+    }
     if (iid == IdxBarDesigner::IID && designer_) {
         obj = designer_;
         return true;
@@ -316,21 +320,15 @@ void TdxBarManager::Loaded() {
     state_ |= sLoadingFinish;
     const TScopeGuard finished([this] { state_ &= ~sLoadingFinish; });
     FinishLoadingLinks();
-    BeginUpdate();
-    {
-        const TScopeGuard endUpdate([this] { EndUpdate(); });
-        for (int i = 0; i < categories_->Count(); ++i)
-            if (TdxBarCategoryData* data = categories_->Data(i))
-                SetCategoryItemsVisible(i, data->loadedItemsVisible);
-        for (int i = 0; i < bars_->Count(); ++i) bars_->Items(i)->SetPredefined(true);
-    }
-    // Each bar takes the place and visibility it was given while loading:
-    // its dock control, else its docking style, then its visibility.
+    // Each bar, marked as designed, takes the place and visibility it was
+    // given while loading: its dock control, else its docking style, then
+    // its visibility.
     {
         state_ |= sApplyingLoadedState;
         const TScopeGuard applied([this] { state_ &= ~sApplyingLoadedState; });
         for (int i = 0; i < bars_->Count(); ++i) {
             TdxBar* bar = bars_->Items(i);
+            bar->SetPredefined(true);
             if (bar->loadedDockControl_)
                 bar->SetDockControl(bar->loadedDockControl_);
             else if (!bar->DockControl())
@@ -350,6 +348,15 @@ void TdxBarManager::Loaded() {
             // A store that cannot be read never keeps the form from opening:
             // what was read stays, the rest stays as designed.
         }
+    }
+    // The categories' items-visible states apply once the bars are placed
+    // and shown, so that AutoHideEmptyBars hides a bar they leave empty.
+    BeginUpdate();
+    {
+        const TScopeGuard endUpdate([this] { EndUpdate(); });
+        for (int i = 0; i < categories_->Count(); ++i)
+            if (TdxBarCategoryData* data = categories_->Data(i))
+                SetCategoryItemsVisible(i, data->loadedItemsVisible);
     }
     // A style chosen while loading takes effect now.
     StyleChanged();
@@ -653,6 +660,9 @@ void TdxBarManager::FontChanged() {
     }
     dxBarAssignFont(font_.get(), editFont_.get(), scaled_);
     captionFont_ = dxBarCreateCaptionFont(font_.get(), useSystemFont_);
+    // No list of system-font-changed handlers exists to be told here: no
+    // object of the library asks to hear of the manager's font beyond the
+    // bars and popup menus below.
     // Every bar and popup menu takes the font unless it has its own; a bar
     // with its own font measures itself again.
     if (bars_)
@@ -683,7 +693,7 @@ void TdxBarManager::SystemFontChanged() {
 
 void TdxBarManager::Changed(int parameter) {
     TWinControl* owner = GetOwnerControl();
-    if (!owner || owner->HasState(csDestroying) || !bars_) return;
+    if (!owner || owner->HasState(csDestroying) || OwnerIsCustomizeDialog() || !bars_) return;
     // SPI_SETNONCLIENTMETRICS; the work-area change (SPI_SETWORKAREA) moves
     // floating bars into the work area.
     if (parameter == SPI_SETNONCLIENTMETRICS) SystemFontChanged();
@@ -1108,7 +1118,7 @@ void TdxBarManager::SetCategoryItemsVisible(int index, TdxBarItemVisible value) 
 // ---------------------------------------------------------------------------
 
 TdxBarItem* TdxBarManager::GetItems(int index) const {
-    return static_cast<TdxBarItem*>(items_->Components(index));
+    return index >= 0 && index < items_->Count() ? static_cast<TdxBarItem*>(items_->Components(index)) : nullptr;
 }
 
 TdxBarItem* TdxBarManager::GetItemByName(const std::wstring& name) const {
@@ -1117,16 +1127,18 @@ TdxBarItem* TdxBarManager::GetItemByName(const std::wstring& name) const {
     return nullptr;
 }
 
-void TdxBarManager::GetItemsByCategory(int category, TList* list) const {
+int TdxBarManager::GetItemsByCategory(int category, TList* list) const {
     list->Clear();
     for (int i = 0; i < items_->Count(); ++i)
         if (GetItems(i)->Category() == category) list->Add(GetItems(i));
+    return list->Count();
 }
 
-void TdxBarManager::GetVisibleItemsByCategory(int category, TList* list) const {
+int TdxBarManager::GetVisibleItemsByCategory(int category, TList* list) const {
     list->Clear();
     for (int i = 0; i < items_->Count(); ++i)
         if (TdxBarItem* item = GetItems(i); item->Category() == category && item->IsAvailable()) list->Add(item);
+    return list->Count();
 }
 
 TdxBarGroup* TdxBarManager::AddGroup() {
@@ -1136,7 +1148,7 @@ TdxBarGroup* TdxBarManager::AddGroup() {
 }
 
 TdxBarGroup* TdxBarManager::GetGroups(int index) const {
-    return static_cast<TdxBarGroup*>(groups_->Components(index));
+    return index >= 0 && index < groups_->Count() ? static_cast<TdxBarGroup*>(groups_->Components(index)) : nullptr;
 }
 
 bool TdxBarManager::GetCategoryVisible(int index) const {
@@ -1201,8 +1213,8 @@ void TdxBarManager::ChangeSelection(TObject* object, int mode) {
     if (designer_) designer_->ChangeSelection(object, mode);
 }
 
-void TdxBarManager::ReplaceSelection(int mode) {
-    if (designer_) designer_->ReplaceSelection(mode);
+void TdxBarManager::ReplaceSelection(const std::vector<TObject*>& list) {
+    if (designer_) designer_->ReplaceSelection(list);
 }
 
 void TdxBarManager::OpenEventHandler(TComponent* item) {

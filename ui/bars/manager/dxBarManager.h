@@ -16,6 +16,7 @@
 #include "platform/controls/forms.h"
 #include "platform/graphics/gdiholders.h"
 #include "platform/graphics/imglist.h"
+#include "platform/rtl/filer.h"
 #include "platform/rtl/inifiles.h"
 #include "ui/bars/manager/dxBarHintClients.h"
 #include "ui/bars/core/dxBarObjectList.h"
@@ -155,7 +156,8 @@ public:
     virtual void FillSelection(TdxObjectList* list) = 0;
     virtual int SelectionStateOf(TObject* object) = 0;
     virtual void ChangeSelection(TObject* object, int mode) = 0;
-    virtual void ReplaceSelection(int mode) = 0;
+    // The objects of list become the selection, in their order.
+    virtual void ReplaceSelection(const std::vector<TObject*>& list) = 0;
     virtual void OpenEventHandler(TComponent* item) = 0;
     virtual void MakeUniqueName(const std::wstring& base, std::wstring& name) = 0;
 
@@ -189,16 +191,16 @@ using TdxBarMergeEvent = std::function<void(TdxBarManager* sender, TdxBarManager
 // the update locking that keeps a batch of changes to one repaint. It is
 // listed in the manager list from construction to destruction.
 //
-// Owned objects of later stages stay nil until their classes exist (the
-// drag state, the MDI state helper, the default painter); every step that
-// walks one skips it while it is nil.
+// The drag state is made on the first request (DragInfo) and freed with
+// the manager; every other owned object lives from construction on.
 class TdxBarManager : public TcxCustomComponent,
                       public IdxSystemInfoListener,
                       public IdxBarHintSource,
                       public IcxLookAndFeelContainer,
                       public IcxHintContainer,
                       public IdxBarListener,
-                      public IdxSkinSupport {
+                      public IdxSkinSupport,
+                      public IChildOwner {
     AE_CLASS(TdxBarManager, TcxCustomComponent)
 public:
     // The owner nil means the application's main form. The owner must be a
@@ -211,6 +213,9 @@ public:
     int _AddRef() override { return -1; }
     int _Release() override { return -1; }
     bool GetInterface(const TGUID& iid, void*& obj) override;
+    // IChildOwner: the stored bars, items and groups read belong to the
+    // manager's owner, as those made in code do.
+    TComponent* GetChildOwner() override { return Owner(); }
 
     // --- Published properties, in their stored order ---
     bool AllowCallFromAnotherForm() const { return allowCallFromAnotherForm_; }
@@ -289,6 +294,8 @@ public:
     void SetShowCloseButton(bool value);
     bool ShowFullMenusAfterDelay() const { return showFullMenusAfterDelay_; }
     void SetShowFullMenusAfterDelay(bool value);
+    // Only the Customize dialog shows a help button for it: the main-menu
+    // bar draws none, as no help button of a bar window is defined.
     bool ShowHelpButton() const { return showHelpButton_; }
     void SetShowHelpButton(bool value);
     bool ShowHint() const { return showHint_; }
@@ -350,16 +357,19 @@ public:
 
     // --- Items and groups ---
     int GetItemCount() const { return items_->Count(); }
+    // nil outside 0 .. GetItemCount() - 1.
     TdxBarItem* GetItems(int index) const;
     // The item whose name equals name without regard to case; nil when none.
     TdxBarItem* GetItemByName(const std::wstring& name) const;
-    // The items of the category in item-list order (list is cleared first).
-    void GetItemsByCategory(int category, TList* list) const;
+    // The items of the category in item-list order (list is cleared first);
+    // returns their count.
+    int GetItemsByCategory(int category, TList* list) const;
     // The same, without the items that are not available now.
-    void GetVisibleItemsByCategory(int category, TList* list) const;
+    int GetVisibleItemsByCategory(int category, TList* list) const;
     // A new group owned by the manager's owner and listed with the manager.
     TdxBarGroup* AddGroup();
     int GetGroupCount() const { return groups_->Count(); }
+    // nil outside 0 .. GetGroupCount() - 1.
     TdxBarGroup* GetGroups(int index) const;
     // The bar caption font and the edit font of the bars.
     HFONT CaptionFont() const { return captionFont_.Get(); }
@@ -403,11 +413,8 @@ public:
     // --- Bars ---
     // A new bar captioned "Custom " and the first free number, floating
     // beside the owner and docked at the top: a main menu on row 0, another
-    // bar on a new last row; both shown. askName asks for the caption once
-    // the name dialog exists (until then the bar is added without asking);
-    // nil when the user cancels.
-    // With askName the name dialog may change the caption or cancel (then
-    // nothing is added: nil).
+    // bar on a new last row; both shown. With askName the name dialog may
+    // change the caption or cancel (then nothing is added: nil).
     TdxBar* AddToolbar(bool isMainMenu = false, bool askName = false);
     // The name dialog for bar's caption; OK sets it.
     void RenameToolBar(TdxBar* bar);
@@ -419,9 +426,8 @@ public:
     // nil when no bar has the name (ignoring case) or the caption (exact).
     TdxBar* FindBarByName(const std::wstring& name) const;
     TdxBar* FindBarByCaption(const std::wstring& caption) const;
-    // The bar flagged IsMainMenu; nil without one.
-    // The bar flagged IsMainMenu; nil when its window answers that it is
-    // no main menu.
+    // The bar flagged IsMainMenu; nil without one, or when its window
+    // answers that it is no main menu.
     TdxBar* GetMainMenuBar() const;
     // The main-menu bar's window; nil without one.
     TCustomdxBarControl* GetMainMenuControl() const;
@@ -488,6 +494,9 @@ public:
     // recursive: whether the manager's main-or-MDI-child form is an MDI
     // child; otherwise whether the owner itself is an MDI child form.
     bool OwnerIsMDIChild(bool recursive = true) const;
+    // Whether the owner is the Customize dialog (the manager of its own
+    // menus), which hears neither owner messages nor system changes.
+    bool OwnerIsCustomizeDialog() const;
     // The owner window is visible and neither it nor any child-style window
     // above it is iconic.
     bool IsOwnerVisible() const;
@@ -592,10 +601,11 @@ public:
     // Stores active when it changes (always with force) and updates the
     // floating bars for it; wnd is the window taking the activation.
     void SetMainFormActive(bool active, bool force, HWND wnd);
-    // While the form becomes inactive, the active bar window closes when
-    // wnd takes the focus away from it. (Floating toolbars are shown and
-    // hidden here once they exist.) Only with a form, and never while it
-    // runs already.
+    // Floating toolbars show while the form is active and, with
+    // HideFloatingBarsWhenInactive (or force), hide while it is not; while
+    // the form becomes inactive, the active bar window closes when wnd takes
+    // the focus away from it. Only with a form, and never while it runs
+    // already.
     void UpdateFloatingBars(bool active, bool force, HWND wnd);
     // Every floating bar moves into the work area of the monitor at the
     // owner's centre (ui/bars/manager/dxBarFloating.cpp).
@@ -694,7 +704,7 @@ public:
     int SelectionStateOf(TObject* object);
     bool IsSelectedObject(TObject* object) { return SelectionStateOf(object) == 1; }
     void ChangeSelection(TObject* object, int mode);
-    void ReplaceSelection(int mode);
+    void ReplaceSelection(const std::vector<TObject*>& list);
     void OpenEventHandler(TComponent* item);
     void MakeUniqueName(const std::wstring& base, std::wstring& name);
     // The selection without the objects whose state is not 1.

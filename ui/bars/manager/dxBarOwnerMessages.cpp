@@ -76,6 +76,11 @@ HWND FormHandle(TCustomForm* form) { return form && form->HandleAllocated() ? fo
 // The handler
 // ---------------------------------------------------------------------------
 
+bool TdxBarManager::OwnerIsCustomizeDialog() const {
+    TWinControl* owner = GetOwnerControl();
+    return owner && IsCustomizeDialog(owner);
+}
+
 void TdxBarManager::HandleOwnerMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     TWinControl* owner = GetOwnerControl();
     if (owner && (owner->HasState(csDestroying) || IsCustomizeDialog(owner))) {

@@ -48,6 +48,9 @@ void TdxBarPopupControl::BeforeDestruction() {
 
 TdxBarControl* TdxBarPopupControl::GetOwnerToolbar() { return dynamic_cast<TdxBarControl*>(ParentBarControl()); }
 
+// The popup's bar is the hidden bar made for it, whose links it shows: the
+// popup answers that bar (GetBar), not OwnerBar, as a popup answering the
+// owner toolbar would show the owner's links.
 void TdxBarPopupControl::Setup(TdxBarControl* owner, TdxBar* bar) {
     ownerBar_ = bar;
     SetParentBar(owner);
@@ -264,6 +267,9 @@ void TdxBarQuickCustItem::Click() {
     if (auto* link = dynamic_cast<TdxBarItemLink*>(clicked->Data())) link->SetVisible(!link->Visible());
 }
 
+// The row is drawn before the check area is computed: the Flat painter's
+// CalcQuickCustCheckRect rings an unchecked box in the bar's background,
+// which the row drawn afterwards would paint over.
 void TdxCustomQuickCustItemControl::Draw(const TRect& r, int paintType) {
     TdxBarButtonControl::Draw(r, paintType);
     TdxBarItemControlDrawParams* params = DrawParams();
@@ -348,6 +354,9 @@ void TdxBarQuickCustItemControl::ExecuteAction(bool byMouse) {
     if (self.Alive()) Repaint();
 }
 
+// No painter reads a control's text-area offset (they measure with their
+// own GetTextAreaOffset), so the command entry's caption starts where any
+// entry's does.
 int TdxBarQuickCustExtButtonControl::GetTextAreaOffset() {
     return TdxCustomQuickCustItemControl::GetTextAreaOffset() + GetHeight();
 }

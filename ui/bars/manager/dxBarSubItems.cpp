@@ -81,16 +81,8 @@ void TCustomdxBarSubItem::DoCloseUp() {
     if (OnCloseUp) OnCloseUp(this);
 }
 
-// The links stay with the item; a new manager makes new ones, as the
-// collection belongs to a manager for life.
-void TCustomdxBarSubItem::BarManagerChanged() {
-    if (itemLinks_->BarManager() == BarManager()) return;
-    TObjectPtr<TdxBarItemLinks> links(new TdxBarSubMenuControlItemLinks(BarManager(), &linksOwner_));
-    links->SetImages(itemLinks_->Images());
-    links->SetItemOptions(itemLinks_->ItemOptions());
-    links->OnChange = itemLinks_->OnChange;
-    itemLinks_.swap(links);
-}
+// The menu's links go with the item to its new manager.
+void TCustomdxBarSubItem::BarManagerChanged() { itemLinks_->SetBarManager(BarManager()); }
 
 TdxBarCustomizingActions TCustomdxBarSubItem::AllowedActions() {
     TdxBarCustomizingActions actions = TdxBarButtonLikeItem::AllowedActions();
