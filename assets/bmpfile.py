@@ -78,3 +78,17 @@ def bmp4_bytes(pixels):
     """pixels: rows top to bottom of (r, g, b), at most 16 colours; a 4-bit
     BMP file whose colour table lists them in order of first use."""
     return _paletted_bmp_bytes(pixels, 4)
+
+
+def square(size, colour):
+    """A size x size picture of one colour, rows of (r, g, b)."""
+    return [[colour] * size for _ in range(size)]
+
+
+def framed_rect(p, left, top, right, bottom, fill, frame):
+    """Fills [left, right] x [top, bottom] of picture p with fill inside a
+    one-pixel frame."""
+    for y in range(top, bottom + 1):
+        for x in range(left, right + 1):
+            edge = x in (left, right) or y in (top, bottom)
+            p[y][x] = frame if edge else fill

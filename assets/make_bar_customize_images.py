@@ -18,7 +18,7 @@ same script writes the same bytes.
 import os
 import sys
 
-from bmpfile import bmp8_bytes
+from bmpfile import bmp8_bytes, framed_rect as rect, square
 
 MAGENTA = (255, 0, 255)
 GREY = (128, 128, 128)
@@ -32,15 +32,7 @@ GREEN = (0, 140, 40)
 
 
 def canvas():
-    return [[MAGENTA] * 16 for _ in range(16)]
-
-
-def rect(p, left, top, right, bottom, fill, frame):
-    """Fills [left, right] x [top, bottom] with fill inside a frame."""
-    for y in range(top, bottom + 1):
-        for x in range(left, right + 1):
-            edge = x in (left, right) or y in (top, bottom)
-            p[y][x] = frame if edge else fill
+    return square(16, MAGENTA)
 
 
 def categories():
