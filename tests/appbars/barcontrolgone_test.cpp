@@ -9,10 +9,10 @@
 #include "platform/rtl/scopeguard.h"
 #include "platform/rtl/sysutils.h"
 #include "tests/support/realinput.h"
-#include "ui/bars/manager/dxBarControl.h"
-#include "ui/bars/manager/dxBarHintWindow.h"
-#include "ui/bars/manager/dxBarItemLinks.h"
-#include "ui/bars/manager/dxBarManager.h"
+#include "ui/bars/manager/model/dxBarItemLinks.h"
+#include "ui/bars/manager/model/dxBarManager.h"
+#include "ui/bars/manager/windows/dxBarControl.h"
+#include "ui/bars/manager/windows/dxBarHintWindow.h"
 
 namespace barcontrolgone_test {
 

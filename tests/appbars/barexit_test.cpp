@@ -21,10 +21,10 @@
 #include "platform/rtl/registry.h"
 #include "platform/rtl/sysutils.h"
 #include "ui/bars/customize/dxBarCustForm.h"
-#include "ui/bars/manager/dxBarItemLinks.h"
-#include "ui/bars/manager/dxBarManager.h"
-#include "ui/bars/manager/dxBars.h"
-#include "ui/bars/manager/dxBarToolbarControl.h"
+#include "ui/bars/manager/model/dxBarItemLinks.h"
+#include "ui/bars/manager/model/dxBarManager.h"
+#include "ui/bars/manager/model/dxBars.h"
+#include "ui/bars/manager/windows/dxBarToolbarControl.h"
 
 namespace {
 

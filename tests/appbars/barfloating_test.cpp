@@ -20,12 +20,12 @@
 #include "tests/support/fadewait.h"
 #include "tests/support/realinput.h"
 #include "ui/bars/customize/dxBarCustForm.h"
-#include "ui/bars/manager/dxBarInternalMenus.h"
-#include "ui/bars/manager/dxBarItemControl.h"
-#include "ui/bars/manager/dxBarItemLinks.h"
-#include "ui/bars/manager/dxBarManager.h"
-#include "ui/bars/manager/dxBarToolbarControl.h"
-#include "ui/bars/manager/dxBars.h"
+#include "ui/bars/manager/model/dxBarItemLinks.h"
+#include "ui/bars/manager/model/dxBarManager.h"
+#include "ui/bars/manager/model/dxBars.h"
+#include "ui/bars/manager/windows/dxBarInternalMenus.h"
+#include "ui/bars/manager/windows/dxBarItemControl.h"
+#include "ui/bars/manager/windows/dxBarToolbarControl.h"
 
 namespace barfloating_test {
 

@@ -15,13 +15,13 @@
 #include "tests/support/realinput.h"
 #include "tests/support/screenpoints.h"
 #include "ui/bars/customize/dxBarCustForm.h"
-#include "ui/bars/manager/dxBarControl.h"
-#include "ui/bars/manager/dxBarHintWindow.h"
-#include "ui/bars/manager/dxBarItemControl.h"
-#include "ui/bars/manager/dxBarItemLinks.h"
-#include "ui/bars/manager/dxBarManager.h"
-#include "ui/bars/manager/dxBarQuickCustomization.h"
-#include "ui/bars/manager/dxBars.h"
+#include "ui/bars/manager/model/dxBarItemLinks.h"
+#include "ui/bars/manager/model/dxBarManager.h"
+#include "ui/bars/manager/model/dxBars.h"
+#include "ui/bars/manager/windows/dxBarControl.h"
+#include "ui/bars/manager/windows/dxBarHintWindow.h"
+#include "ui/bars/manager/windows/dxBarItemControl.h"
+#include "ui/bars/manager/windows/dxBarQuickCustomization.h"
 
 namespace barsinfront {
 

@@ -28,11 +28,11 @@
 #include "ui/barsext/statusbar/dxStatusBar.h"
 #include "ui/navbar/model/dxNavBar.h"
 #include "ui/bars/customize/dxBarCustForm.h"
-#include "ui/bars/manager/dxBarDockControl.h"
-#include "ui/bars/manager/dxBarItemLinks.h"
-#include "ui/bars/manager/dxBarManager.h"
-#include "ui/bars/manager/dxBarToolbarControl.h"
-#include "ui/bars/manager/dxBars.h"
+#include "ui/bars/manager/windows/dxBarDockControl.h"
+#include "ui/bars/manager/model/dxBarItemLinks.h"
+#include "ui/bars/manager/model/dxBarManager.h"
+#include "ui/bars/manager/windows/dxBarToolbarControl.h"
+#include "ui/bars/manager/model/dxBars.h"
 #include "ui/foundation/graphics/dxOffice11.h"
 
 namespace barwindow_test {

@@ -24,11 +24,11 @@
 #include "platform/rtl/sysutils.h"
 #include "tests/support/realinput.h"
 #include "tests/support/ticker.h"
-#include "ui/bars/manager/dxBarItemLinks.h"
-#include "ui/bars/manager/dxBars.h"
-#include "ui/bars/manager/dxBarControl.h"
-#include "ui/bars/manager/dxBarSubMenuControl.h"
-#include "ui/bars/manager/dxBarToolbarControl.h"
+#include "ui/bars/manager/model/dxBarItemLinks.h"
+#include "ui/bars/manager/model/dxBars.h"
+#include "ui/bars/manager/windows/dxBarControl.h"
+#include "ui/bars/manager/windows/dxBarSubMenuControl.h"
+#include "ui/bars/manager/windows/dxBarToolbarControl.h"
 
 namespace {
 

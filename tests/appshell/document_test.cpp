@@ -7,8 +7,8 @@
 #include "appmodel/globals.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/rtl/sysutils.h"
-#include "ui/bars/manager/dxBarItem.h"
-#include "ui/bars/manager/dxBarItemLinks.h"
+#include "ui/bars/manager/model/dxBarItem.h"
+#include "ui/bars/manager/model/dxBarItemLinks.h"
 
 namespace {
 

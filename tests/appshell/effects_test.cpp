@@ -9,8 +9,8 @@
 #include "appmodel/globals.h"
 #include "audioops/effectform.h"
 #include "platform/controls/stdctrls.h"
-#include "ui/bars/manager/dxBarItemLinks.h"
-#include "ui/bars/manager/dxBarPopupMenu.h"
+#include "ui/bars/manager/model/dxBarItemLinks.h"
+#include "ui/bars/manager/model/dxBarPopupMenu.h"
 
 SampleArray EnvelopeFactors(SampleArray curve);                      // app/maineffects.cpp
 void EqualizerArrays(SampleArray& gains, SampleArray& frequencies);  // app/mainpreview.cpp

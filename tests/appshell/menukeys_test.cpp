@@ -8,9 +8,9 @@
 #include "tests/support/realinput.h"
 #include "tests/support/testsupport.h"
 #include "ui/bars/core/dxBarRoutines.h"
-#include "ui/bars/manager/dxBarItemLinks.h"
-#include "ui/bars/manager/dxBarSubMenuControl.h"
-#include "ui/bars/manager/dxBarToolbarControl.h"
+#include "ui/bars/manager/model/dxBarItemLinks.h"
+#include "ui/bars/manager/windows/dxBarSubMenuControl.h"
+#include "ui/bars/manager/windows/dxBarToolbarControl.h"
 
 namespace {
 

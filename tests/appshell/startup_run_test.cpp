@@ -23,8 +23,8 @@
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"
 #include "tests/support/ticker.h"
-#include "ui/bars/manager/dxBars.h"
-#include "ui/bars/manager/dxBarToolbarControl.h"
+#include "ui/bars/manager/model/dxBars.h"
+#include "ui/bars/manager/windows/dxBarToolbarControl.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 
 #include "../support/barsenvironment.h"
 #include "platform/rtl/shortcuts.h"
-#include "ui/bars/manager/dxBarCaptionButtons.h"
-#include "ui/bars/manager/dxBarButtonControls.h"
-#include "ui/bars/manager/dxBarSubMenuControl.h"
+#include "ui/bars/manager/model/dxBarCaptionButtons.h"
+#include "ui/bars/manager/windows/dxBarButtonControls.h"
+#include "ui/bars/manager/windows/dxBarSubMenuControl.h"
 #include "ui/foundation/core/dxCore.h"
 
 #include <gtest/gtest.h>

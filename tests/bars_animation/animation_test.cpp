@@ -9,11 +9,11 @@
 #include "../support/testsupport.h"
 
 #include "platform/rtl/scopeguard.h"
-#include "ui/bars/manager/dxBarItemLinks.h"
-#include "ui/bars/manager/dxBarSubItems.h"
-#include "ui/bars/manager/dxBarAnimationThread.h"
-#include "ui/bars/manager/dxBarSubItemControl.h"
-#include "ui/bars/manager/dxBarSubMenuControl.h"
+#include "ui/bars/manager/model/dxBarItemLinks.h"
+#include "ui/bars/manager/model/dxBarSubItems.h"
+#include "ui/bars/manager/windows/dxBarAnimationThread.h"
+#include "ui/bars/manager/windows/dxBarSubItemControl.h"
+#include "ui/bars/manager/windows/dxBarSubMenuControl.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include "../support/itemfixture.h"
 #include "../support/testsupport.h"
 
-#include "ui/bars/manager/dxBarItemLinks.h"
-#include "ui/bars/manager/dxBarAnimationThread.h"
-#include "ui/bars/manager/dxBarSubMenuControl.h"
+#include "ui/bars/manager/model/dxBarItemLinks.h"
+#include "ui/bars/manager/windows/dxBarAnimationThread.h"
+#include "ui/bars/manager/windows/dxBarSubMenuControl.h"
 
 #include <atomic>
 #include <mutex>

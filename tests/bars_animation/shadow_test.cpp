@@ -17,11 +17,11 @@
 #include "platform/graphics/systemfacts.h"
 #include "platform/rtl/binder.h"
 #include "platform/rtl/scopeguard.h"
-#include "ui/bars/manager/dxBarButtons.h"
-#include "ui/bars/manager/dxBars.h"
-#include "ui/bars/manager/dxBarAnimationThread.h"
-#include "ui/bars/manager/dxBarShadowWindows.h"
-#include "ui/bars/manager/dxBarToolbarControl.h"
+#include "ui/bars/manager/model/dxBarButtons.h"
+#include "ui/bars/manager/model/dxBars.h"
+#include "ui/bars/manager/windows/dxBarAnimationThread.h"
+#include "ui/bars/manager/windows/dxBarShadowWindows.h"
+#include "ui/bars/manager/windows/dxBarToolbarControl.h"
 #include "ui/foundation/messages/cxMessageWindows.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The base bar window through a test-only descendant that lays its links
 // out as a vertical list on a plain background, with a test item control
 // that reports a fixed size and fills its rectangle with its item's colour.
-#include "ui/bars/manager/dxBarControl.h"
+#include "ui/bars/manager/windows/dxBarControl.h"
 
 #include "../support/testbar.h"
 
@@ -13,11 +13,11 @@
 #include "platform/graphics/gdiholders.h"
 #include "platform/graphics/systemfacts.h"
 #include "ui/bars/core/dxBarItemRegistry.h"
-#include "ui/bars/manager/dxBarButtons.h"
-#include "ui/bars/manager/dxBarItemLinks.h"
-#include "ui/bars/manager/dxBarManager.h"
-#include "ui/bars/manager/dxBarSubItems.h"
-#include "ui/bars/manager/dxBarPainter.h"
+#include "ui/bars/manager/model/dxBarButtons.h"
+#include "ui/bars/manager/model/dxBarItemLinks.h"
+#include "ui/bars/manager/model/dxBarManager.h"
+#include "ui/bars/manager/model/dxBarSubItems.h"
+#include "ui/bars/manager/painter/dxBarPainter.h"
 #include "ui/foundation/graphics/cxCanvas.h"
 #include "ui/foundation/messages/cxMessageWindows.h"
 #include "ui/foundation/popups/dxShadowWindow.h"

@@ -7,9 +7,9 @@
 #include "../support/dibprobe.h"
 
 #include "platform/rtl/sysutils.h"
-#include "ui/bars/manager/dxBarItemLinks.h"
-#include "ui/bars/manager/dxBarManager.h"
-#include "ui/bars/manager/dxBarSubMenuControl.h"
+#include "ui/bars/manager/model/dxBarItemLinks.h"
+#include "ui/bars/manager/model/dxBarManager.h"
+#include "ui/bars/manager/windows/dxBarSubMenuControl.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // registry and the styles of an item.
 #include "ui/bars/core/dxBarItemRegistry.h"
 #include "ui/bars/core/dxBarObjectList.h"
-#include "ui/bars/manager/dxBarControl.h"
-#include "ui/bars/manager/dxBarManager.h"
+#include "ui/bars/manager/model/dxBarManager.h"
+#include "ui/bars/manager/windows/dxBarControl.h"
 
 #include "platform/controls/extctrls.h"
 #include "platform/controls/forms.h"

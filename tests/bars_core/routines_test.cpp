@@ -3,9 +3,9 @@
 // objects, small conversions, fonts and the visual-style helpers.
 #include "ui/bars/core/dxBarKeyTips.h"
 #include "ui/bars/core/dxBarRoutines.h"
-#include "ui/bars/manager/dxBarSelection.h"
+#include "ui/bars/manager/model/dxBarSelection.h"
 #include "ui/bars/core/dxBarTiming.h"
-#include "ui/bars/manager/dxBarViewInfo.h"
+#include "ui/bars/manager/windows/dxBarViewInfo.h"
 
 #include "platform/controls/forms.h"
 #include "platform/controls/testseams.h"

@@ -1,7 +1,7 @@
 // The drop shadow's record of a bar window's bounds and the seam between a
 // popup and the element that opened it.
 #include "ui/bars/core/dxBarShadow.h"
-#include "ui/bars/manager/dxBarShadowWindows.h"
+#include "ui/bars/manager/windows/dxBarShadowWindows.h"
 
 #include <gtest/gtest.h>
 

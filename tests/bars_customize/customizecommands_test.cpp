@@ -18,14 +18,14 @@
 #include "platform/controls/forms.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/controls/testseams.h"
-#include "ui/bars/manager/dxBarButtons.h"
-#include "ui/bars/manager/dxBarCustomizationFormPainters.h"
-#include "ui/bars/manager/dxBarEdits.h"
-#include "ui/bars/manager/dxBarItemLinks.h"
-#include "ui/bars/manager/dxBarManager.h"
-#include "ui/bars/manager/dxBarSubItems.h"
-#include "ui/bars/manager/dxBars.h"
-#include "ui/bars/manager/dxBarControl.h"
+#include "ui/bars/manager/model/dxBarButtons.h"
+#include "ui/bars/manager/painter/dxBarCustomizationFormPainters.h"
+#include "ui/bars/manager/model/dxBarEdits.h"
+#include "ui/bars/manager/model/dxBarItemLinks.h"
+#include "ui/bars/manager/model/dxBarManager.h"
+#include "ui/bars/manager/model/dxBarSubItems.h"
+#include "ui/bars/manager/model/dxBars.h"
+#include "ui/bars/manager/windows/dxBarControl.h"
 
 #include <gtest/gtest.h>
 

@@ -28,14 +28,14 @@
 #include "ui/bars/core/dxBarRoutines.h"
 #include "ui/bars/customize/dxBarAddGroupItems.h"
 #include "ui/bars/customize/dxBarCheckableButton.h"
-#include "ui/bars/manager/dxBarButtons.h"
-#include "ui/bars/manager/dxBarComponents.h"
-#include "ui/bars/manager/dxBarItemLinks.h"
-#include "ui/bars/manager/dxBarManager.h"
-#include "ui/bars/manager/dxBarPopupMenu.h"
-#include "ui/bars/manager/dxBarSubItems.h"
-#include "ui/bars/manager/dxBars.h"
-#include "ui/bars/manager/dxBarControl.h"
+#include "ui/bars/manager/model/dxBarButtons.h"
+#include "ui/bars/manager/model/dxBarComponents.h"
+#include "ui/bars/manager/model/dxBarItemLinks.h"
+#include "ui/bars/manager/model/dxBarManager.h"
+#include "ui/bars/manager/model/dxBarPopupMenu.h"
+#include "ui/bars/manager/model/dxBarSubItems.h"
+#include "ui/bars/manager/model/dxBars.h"
+#include "ui/bars/manager/windows/dxBarControl.h"
 
 #include <gtest/gtest.h>
 

@@ -14,10 +14,10 @@
 #include "platform/controls/stdctrls.h"
 #include "platform/controls/testseams.h"
 #include "ui/bars/core/dxBarRoutines.h"
-#include "ui/bars/manager/dxBarItemLinks.h"
-#include "ui/bars/manager/dxBarManager.h"
-#include "ui/bars/manager/dxBars.h"
-#include "ui/bars/manager/dxBarToolbarControl.h"
+#include "ui/bars/manager/model/dxBarItemLinks.h"
+#include "ui/bars/manager/model/dxBarManager.h"
+#include "ui/bars/manager/model/dxBars.h"
+#include "ui/bars/manager/windows/dxBarToolbarControl.h"
 #include "ui/foundation/painters/cxLookAndFeels.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 // sizes, the list of toolbars of a right click on a toolbar and on an empty
 // dock site, the popup closing on Alt and on a click outside, and the
 // windows, handles and internal items a hundred rounds leave.
-#include "ui/bars/manager/dxBarQuickCustomization.h"
+#include "ui/bars/manager/windows/dxBarQuickCustomization.h"
 
 #include "../support/quickform.h"
 #include "../support/toolbarfixture.h"
@@ -21,17 +21,17 @@
 #include "platform/controls/testseams.h"
 #include "platform/rtl/classes.h"
 #include "platform/rtl/sysutils.h"
-#include "ui/bars/manager/dxBarButtons.h"
-#include "ui/bars/manager/dxBarComponents.h"
-#include "ui/bars/manager/dxBarDesignController.h"
-#include "ui/bars/manager/dxBarItemLinks.h"
-#include "ui/bars/manager/dxBarManager.h"
+#include "ui/bars/manager/model/dxBarButtons.h"
+#include "ui/bars/manager/model/dxBarComponents.h"
+#include "ui/bars/manager/model/dxBarDesignController.h"
+#include "ui/bars/manager/model/dxBarItemLinks.h"
+#include "ui/bars/manager/model/dxBarManager.h"
 #include "ui/bars/painters/dxBarOffice11Painter.h"
-#include "ui/bars/manager/dxBarDockControl.h"
-#include "ui/bars/manager/dxBarInternalMenus.h"
-#include "ui/bars/manager/dxBarSubMenuControl.h"
-#include "ui/bars/manager/dxBarSubItemControl.h"
-#include "ui/bars/manager/dxBarSubItems.h"
+#include "ui/bars/manager/windows/dxBarDockControl.h"
+#include "ui/bars/manager/windows/dxBarInternalMenus.h"
+#include "ui/bars/manager/windows/dxBarSubMenuControl.h"
+#include "ui/bars/manager/windows/dxBarSubItemControl.h"
+#include "ui/bars/manager/model/dxBarSubItems.h"
 #include "ui/foundation/graphics/dxOffice11.h"
 
 #include <gtest/gtest.h>

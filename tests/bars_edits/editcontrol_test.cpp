@@ -4,17 +4,17 @@
 // menu closes when the editor loses the keyboard to its window, the
 // editor keeps MaxLength, and a long text reads back cut to 255 characters.
 // Keys and clicks go through SendInput once the editor has the focus.
-#include "ui/bars/manager/dxBarEditControls.h"
+#include "ui/bars/manager/windows/dxBarEditControls.h"
 
 #include "../support/barsenvironment.h"
 #include "../support/realinput.h"
 #include "../support/menudriver.h"
 
 #include "platform/controls/forms.h"
-#include "ui/bars/manager/dxBarItemLinks.h"
-#include "ui/bars/manager/dxBarManager.h"
-#include "ui/bars/manager/dxBarPopupMenu.h"
-#include "ui/bars/manager/dxBarSubMenuControl.h"
+#include "ui/bars/manager/model/dxBarItemLinks.h"
+#include "ui/bars/manager/model/dxBarManager.h"
+#include "ui/bars/manager/model/dxBarPopupMenu.h"
+#include "ui/bars/manager/windows/dxBarSubMenuControl.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // ellipsis and static-border geometry, progress bars (a half-filled bar,
 // segments, a bar without a range), and the GDI objects left after drawing
 // every operation 100 times.
-#include "ui/bars/manager/dxBarPainter.h"
+#include "ui/bars/manager/painter/dxBarPainter.h"
 
 #include "../support/testbar.h"
 #include "../support/dibprobe.h"
@@ -11,9 +11,9 @@
 
 #include "platform/rtl/stringlist.h"
 #include "ui/bars/core/dxBarItemRegistry.h"
-#include "ui/bars/manager/dxBarButtons.h"
-#include "ui/bars/manager/dxBarEdits.h"
-#include "ui/bars/manager/dxBarItemControl.h"
+#include "ui/bars/manager/model/dxBarButtons.h"
+#include "ui/bars/manager/model/dxBarEdits.h"
+#include "ui/bars/manager/windows/dxBarItemControl.h"
 #include "ui/foundation/graphics/cxCanvas.h"
 
 #include <gtest/gtest.h>

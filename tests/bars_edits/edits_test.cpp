@@ -2,7 +2,7 @@
 // index, text and prefix search; the keys that reach a drop-down window;
 // MaxLength and the change event; where a drop-down window opens against
 // the work area; the drop-down geometry routines.
-#include "ui/bars/manager/dxBarEdits.h"
+#include "ui/bars/manager/model/dxBarEdits.h"
 
 #include "../support/barsenvironment.h"
 
@@ -11,10 +11,10 @@
 #include "platform/rtl/stringlist.h"
 #include "ui/bars/core/dxBarDropDownGeometry.h"
 #include "ui/bars/core/dxBarItemRegistry.h"
-#include "ui/bars/manager/dxBarButtonControls.h"
-#include "ui/bars/manager/dxBarButtons.h"
-#include "ui/bars/manager/dxBarManager.h"
-#include "ui/bars/manager/dxBarEditControls.h"
+#include "ui/bars/manager/windows/dxBarButtonControls.h"
+#include "ui/bars/manager/model/dxBarButtons.h"
+#include "ui/bars/manager/model/dxBarManager.h"
+#include "ui/bars/manager/windows/dxBarEditControls.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 // after the toolbar floated and docked again; and the
 // windows, GDI objects and subclassed window procedures left after 100
 // rounds. Keys and clicks go through SendInput once an editor has the focus.
-#include "ui/bars/manager/dxBarEditControls.h"
+#include "ui/bars/manager/windows/dxBarEditControls.h"
 
 #include "../support/dibprobe.h"
 #include "../support/handlescheck.h"
@@ -22,14 +22,14 @@
 #include "platform/graphics/gdiholders.h"
 #include "platform/rtl/scopeguard.h"
 #include "platform/rtl/stringlist.h"
-#include "ui/bars/manager/dxBarItemLinks.h"
-#include "ui/bars/manager/dxBarManager.h"
-#include "ui/bars/manager/dxBars.h"
-#include "ui/bars/manager/dxBarPainter.h"
-#include "ui/bars/manager/dxBarDropDownListBox.h"
+#include "ui/bars/manager/model/dxBarItemLinks.h"
+#include "ui/bars/manager/model/dxBarManager.h"
+#include "ui/bars/manager/model/dxBars.h"
+#include "ui/bars/manager/painter/dxBarPainter.h"
+#include "ui/bars/manager/windows/dxBarDropDownListBox.h"
 #include "ui/foundation/graphics/cxCanvas.h"
 #include "ui/foundation/painters/cxStyles.h"
-#include "ui/bars/manager/dxBarToolbarControl.h"
+#include "ui/bars/manager/windows/dxBarToolbarControl.h"
 #include "ui/foundation/messages/cxWindowProcs.h"
 
 #include <gtest/gtest.h>

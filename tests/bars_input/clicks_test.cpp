@@ -9,8 +9,8 @@
 
 #include "platform/rtl/scopeguard.h"
 #include "ui/bars/core/dxBarRoutines.h"
-#include "ui/bars/manager/dxBarSubItems.h"
-#include "ui/bars/manager/dxBarSubItemControl.h"
+#include "ui/bars/manager/model/dxBarSubItems.h"
+#include "ui/bars/manager/windows/dxBarSubItemControl.h"
 #include "ui/foundation/core/dxCore.h"
 
 namespace hooks_test {

@@ -10,8 +10,8 @@
 
 #include "ui/bars/core/dxBarRoutines.h"
 #include "ui/bars/input/dxBarHooks.h"
-#include "ui/bars/manager/dxBarPopupMenuLinks.h"
-#include "ui/bars/manager/dxBars.h"
+#include "ui/bars/manager/model/dxBarPopupMenuLinks.h"
+#include "ui/bars/manager/model/dxBars.h"
 
 namespace hooks_test {
 

@@ -19,9 +19,9 @@
 #include "platform/rtl/scopeguard.h"
 #include "platform/rtl/sysutils.h"
 #include "ui/bars/core/dxBarItemRegistry.h"
-#include "ui/bars/manager/dxBarButtons.h"
-#include "ui/bars/manager/dxBarManager.h"
-#include "ui/bars/manager/dxBars.h"
+#include "ui/bars/manager/model/dxBarButtons.h"
+#include "ui/bars/manager/model/dxBarManager.h"
+#include "ui/bars/manager/model/dxBars.h"
 #include "ui/foundation/popups/cxPopupWindow.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // and their groups, clicks of checked buttons, the image indexes of large
 // buttons as a form reads them and at run time, and where separators and
 // sub-items may stand.
-#include "ui/bars/manager/dxBarButtons.h"
+#include "ui/bars/manager/model/dxBarButtons.h"
 
 #include "../support/barsenvironment.h"
 
@@ -11,9 +11,9 @@
 #include "platform/graphics/graphics.h"
 #include "platform/rtl/filer.h"
 #include "platform/rtl/streams.h"
-#include "ui/bars/manager/dxBarManager.h"
-#include "ui/bars/manager/dxBarSubItems.h"
-#include "ui/bars/manager/dxBars.h"
+#include "ui/bars/manager/model/dxBarManager.h"
+#include "ui/bars/manager/model/dxBarSubItems.h"
+#include "ui/bars/manager/model/dxBars.h"
 #include "ui/foundation/core/dxCore.h"
 
 #include <gtest/gtest.h>

@@ -4,16 +4,16 @@
 // data fetched once for nested menus, the entry items as internal items,
 // the detaching bar, the controller's internal items and its end with the
 // bar unit, and the lifetime of many fills.
-#include "ui/bars/manager/dxBarSubItems.h"
+#include "ui/bars/manager/model/dxBarSubItems.h"
 
 #include "../support/handlescheck.h"
 
 #include "platform/controls/forms.h"
 #include "ui/bars/bars_units.h"
-#include "ui/bars/manager/dxBarDesignController.h"
-#include "ui/bars/manager/dxBarItemControl.h"
-#include "ui/bars/manager/dxBarManager.h"
-#include "ui/bars/manager/dxBars.h"
+#include "ui/bars/manager/model/dxBarDesignController.h"
+#include "ui/bars/manager/model/dxBarManager.h"
+#include "ui/bars/manager/model/dxBars.h"
+#include "ui/bars/manager/windows/dxBarItemControl.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // separators, merging, accelerators and shortcuts, the stored layout in an
 // INI text and in the registry, bars hidden with their categories, item
 // options and the lifetime of many links.
-#include "ui/bars/manager/dxBarItemLinks.h"
+#include "ui/bars/manager/model/dxBarItemLinks.h"
 
 #include "../support/barsenvironment.h"
 #include "../support/handlescheck.h"
@@ -16,14 +16,14 @@
 #include "platform/rtl/scopeguard.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"
-#include "ui/bars/manager/dxBarButtons.h"
-#include "ui/bars/manager/dxBarControl.h"
-#include "ui/bars/manager/dxBarEdits.h"
-#include "ui/bars/manager/dxBarItemControl.h"
-#include "ui/bars/manager/dxBarManager.h"
-#include "ui/bars/manager/dxBarMerging.h"
-#include "ui/bars/manager/dxBarSubItems.h"
-#include "ui/bars/manager/dxBars.h"
+#include "ui/bars/manager/model/dxBarButtons.h"
+#include "ui/bars/manager/model/dxBarEdits.h"
+#include "ui/bars/manager/model/dxBarManager.h"
+#include "ui/bars/manager/model/dxBarMerging.h"
+#include "ui/bars/manager/model/dxBarSubItems.h"
+#include "ui/bars/manager/model/dxBars.h"
+#include "ui/bars/manager/windows/dxBarControl.h"
+#include "ui/bars/manager/windows/dxBarItemControl.h"
 #include "ui/foundation/core/dxCore.h"
 
 #include <gtest/gtest.h>

@@ -7,10 +7,10 @@
 #include "../support/itemfixture.h"
 
 #include "platform/rtl/scopeguard.h"
-#include "ui/bars/manager/dxBarItemLinks.h"
-#include "ui/bars/manager/dxBarManager.h"
-#include "ui/bars/manager/dxBarSubItems.h"
-#include "ui/bars/manager/dxBarContainerItemControl.h"
+#include "ui/bars/manager/model/dxBarItemLinks.h"
+#include "ui/bars/manager/model/dxBarManager.h"
+#include "ui/bars/manager/model/dxBarSubItems.h"
+#include "ui/bars/manager/windows/dxBarContainerItemControl.h"
 #include "ui/foundation/core/cxClasses.h"
 
 #include <gtest/gtest.h>

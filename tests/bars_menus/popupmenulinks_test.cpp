@@ -11,10 +11,10 @@
 #include "../support/realinput.h"
 
 #include "platform/controls/extctrls.h"
-#include "ui/bars/manager/dxBarManager.h"
-#include "ui/bars/manager/dxBarPopupMenu.h"
-#include "ui/bars/manager/dxBarPopupMenuLinks.h"
-#include "ui/bars/manager/dxBarSubMenuControl.h"
+#include "ui/bars/manager/model/dxBarManager.h"
+#include "ui/bars/manager/model/dxBarPopupMenu.h"
+#include "ui/bars/manager/model/dxBarPopupMenuLinks.h"
+#include "ui/bars/manager/windows/dxBarSubMenuControl.h"
 #include "ui/foundation/messages/cxWindowProcs.h"
 
 #include <gtest/gtest.h>

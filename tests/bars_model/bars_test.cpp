@@ -1,7 +1,7 @@
 // The toolbar descriptions and the category list of a bar manager on forms
 // built in code: adding toolbars, captions, names and the main menu, fonts,
 // the bar events, the categories with their stored values, and lifetime.
-#include "ui/bars/manager/dxBars.h"
+#include "ui/bars/manager/model/dxBars.h"
 
 #include "../support/handlescheck.h"
 

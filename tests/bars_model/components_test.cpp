@@ -1,6 +1,6 @@
 // Bar components, the list that listens to them, and the backgrounds.
-#include "ui/bars/manager/dxBarComponents.h"
-#include "ui/bars/manager/dxBarManager.h"
+#include "ui/bars/manager/model/dxBarComponents.h"
+#include "ui/bars/manager/model/dxBarManager.h"
 
 #include "platform/controls/forms.h"
 

@@ -2,10 +2,10 @@
 // caption and hint coupling, the category writer and the categories that
 // renumber and switch their items, item groups, screen tips, the manager's
 // item queries and the lifetime of items, groups and managers.
-#include "ui/bars/manager/dxBarItem.h"
-#include "ui/bars/manager/dxBarButtons.h"
-#include "ui/bars/manager/dxBarManager.h"
-#include "ui/bars/manager/dxBarSubItems.h"
+#include "ui/bars/manager/model/dxBarItem.h"
+#include "ui/bars/manager/model/dxBarButtons.h"
+#include "ui/bars/manager/model/dxBarManager.h"
+#include "ui/bars/manager/model/dxBarSubItems.h"
 
 #include "../support/handlescheck.h"
 

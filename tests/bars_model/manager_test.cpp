@@ -1,10 +1,10 @@
 // The bar manager component on forms built in code: defaults and setter
 // rules, owner checks, the manager list, style and painter choice, colours,
 // fonts, update locking, resetting and lifetime.
-#include "ui/bars/manager/dxBarManager.h"
-#include "ui/bars/manager/dxBarButtons.h"
-#include "ui/bars/manager/dxBarToolbarControl.h"
-#include "ui/bars/manager/dxBars.h"
+#include "ui/bars/manager/model/dxBarManager.h"
+#include "ui/bars/manager/model/dxBarButtons.h"
+#include "ui/bars/manager/windows/dxBarToolbarControl.h"
+#include "ui/bars/manager/model/dxBars.h"
 
 #include "../support/barsenvironment.h"
 #include "../support/handlescheck.h"

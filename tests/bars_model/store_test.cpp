@@ -1,12 +1,12 @@
 // The bar layout store on forms built in code: the INI text a manager
 // writes, reading it back into a fresh form, the registry medium, and
 // stores a user or another program damaged.
-#include "ui/bars/manager/dxBarButtons.h"
-#include "ui/bars/manager/dxBarItemLinks.h"
-#include "ui/bars/manager/dxBarManager.h"
-#include "ui/bars/manager/dxBarPopupMenu.h"
-#include "ui/bars/manager/dxBarSubItems.h"
-#include "ui/bars/manager/dxBars.h"
+#include "ui/bars/manager/model/dxBarButtons.h"
+#include "ui/bars/manager/model/dxBarItemLinks.h"
+#include "ui/bars/manager/model/dxBarManager.h"
+#include "ui/bars/manager/model/dxBarPopupMenu.h"
+#include "ui/bars/manager/model/dxBarSubItems.h"
+#include "ui/bars/manager/model/dxBars.h"
 
 #include "platform/controls/forms.h"
 #include "platform/controls/testseams.h"

@@ -16,13 +16,13 @@
 
 #include "../support/realinput.h"
 #include "ui/bars/access/dxBarAccessibility.h"
-#include "ui/bars/manager/dxBarDesignController.h"
-#include "ui/bars/manager/dxBarEdits.h"
+#include "ui/bars/manager/model/dxBarDesignController.h"
+#include "ui/bars/manager/model/dxBarEdits.h"
 #include "ui/bars/painters/dxBarOffice11Painter.h"
-#include "ui/bars/manager/dxBarEditControls.h"
-#include "ui/bars/manager/dxBarQuickCustomization.h"
+#include "ui/bars/manager/windows/dxBarEditControls.h"
+#include "ui/bars/manager/windows/dxBarQuickCustomization.h"
 #include "platform/rtl/scopeguard.h"
-#include "ui/bars/manager/dxBarSubMenuControl.h"
+#include "ui/bars/manager/windows/dxBarSubMenuControl.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include "../support/barsenvironment.h"
 #include "../support/realinput.h"
 #include "ui/bars/core/dxBarRoutines.h"
-#include "ui/bars/manager/dxBarSubMenuControl.h"
+#include "ui/bars/manager/windows/dxBarSubMenuControl.h"
 #include "ui/foundation/core/dxCore.h"
 
 #include <gtest/gtest.h>

@@ -13,17 +13,17 @@
 #include "../support/dibprobe.h"
 
 #include "platform/graphics/systemfacts.h"
-#include "ui/bars/manager/dxBarButtons.h"
-#include "ui/bars/manager/dxBarItemLinks.h"
-#include "ui/bars/manager/dxBarManager.h"
-#include "ui/bars/manager/dxBars.h"
-#include "ui/bars/manager/dxBarPainter.h"
+#include "ui/bars/manager/model/dxBarButtons.h"
+#include "ui/bars/manager/model/dxBarItemLinks.h"
+#include "ui/bars/manager/model/dxBarManager.h"
+#include "ui/bars/manager/model/dxBars.h"
+#include "ui/bars/manager/painter/dxBarPainter.h"
 #include "ui/bars/painters/dxBarFlatPainter.h"
 #include "ui/bars/painters/dxBarOffice11Painter.h"
 #include "ui/bars/painters/dxBarStandardPainter.h"
 #include "ui/bars/painters/dxBarXPPainter.h"
-#include "ui/bars/manager/dxBarQuickCustomization.h"
-#include "ui/bars/manager/dxBarToolbarControl.h"
+#include "ui/bars/manager/windows/dxBarQuickCustomization.h"
+#include "ui/bars/manager/windows/dxBarToolbarControl.h"
 
 #include <gtest/gtest.h>
 

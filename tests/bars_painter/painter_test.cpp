@@ -1,7 +1,7 @@
 // The bar painter's base answers that need no bar window: its measures, its
 // brushes and queries, the measures it takes from a canvas, and the
 // manager's painter, made anew on a style change.
-#include "ui/bars/manager/dxBarPainter.h"
+#include "ui/bars/manager/painter/dxBarPainter.h"
 
 #include "../support/barsenvironment.h"
 #include "../support/dibprobe.h"
@@ -10,7 +10,7 @@
 #include "platform/controls/forms.h"
 #include "platform/graphics/gdiholders.h"
 #include "ui/bars/core/dxBarRoutines.h"
-#include "ui/bars/manager/dxBarComponents.h"
+#include "ui/bars/manager/model/dxBarComponents.h"
 #include "ui/foundation/graphics/cxCanvas.h"
 #include "ui/foundation/messages/cxMessageWindows.h"
 #include "ui/foundation/painters/cxLookAndFeelPainters.h"

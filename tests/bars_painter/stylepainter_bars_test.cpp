@@ -15,14 +15,14 @@
 
 #include "platform/graphics/systemfacts.h"
 #include "platform/rtl/scopeguard.h"
-#include "ui/bars/manager/dxBarSubItems.h"
-#include "ui/bars/manager/dxBars.h"
+#include "ui/bars/manager/model/dxBarSubItems.h"
+#include "ui/bars/manager/model/dxBars.h"
 #include "ui/bars/painters/dxBarOffice11Painter.h"
 #include "ui/bars/painters/dxBarXPPainter.h"
-#include "ui/bars/manager/dxBarDockControl.h"
-#include "ui/bars/manager/dxBarShadowWindows.h"
-#include "ui/bars/manager/dxBarSubItemControl.h"
-#include "ui/bars/manager/dxBarToolbarControl.h"
+#include "ui/bars/manager/windows/dxBarDockControl.h"
+#include "ui/bars/manager/windows/dxBarShadowWindows.h"
+#include "ui/bars/manager/windows/dxBarSubItemControl.h"
+#include "ui/bars/manager/windows/dxBarToolbarControl.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 
 #include "platform/rtl/stringlist.h"
 #include "ui/bars/core/dxBarItemRegistry.h"
-#include "ui/bars/manager/dxBarEdits.h"
+#include "ui/bars/manager/model/dxBarEdits.h"
 
 #include <gtest/gtest.h>
 

@@ -4,13 +4,13 @@
 // offers; the press is driven through the toolbar window of the
 // docked-toolbar form, with the pointer placed for each posted step.
 
-#include "ui/bars/manager/dxBarCaptionButtons.h"
+#include "ui/bars/manager/model/dxBarCaptionButtons.h"
 
 #include "../support/toolbarfixture.h"
 
 #include "../support/dibprobe.h"
 #include "ui/bars/core/dxBarRoutines.h"
-#include "ui/bars/manager/dxBarHintWindow.h"
+#include "ui/bars/manager/windows/dxBarHintWindow.h"
 #include "ui/foundation/hints/dxScreenTip.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // windows, with a form and a manager built in code. Assertions are on
 // window rectangles, rows and link rectangles.
 
-#include "ui/bars/manager/dxBarDockControl.h"
-#include "ui/bars/manager/dxBarToolbarControl.h"
+#include "ui/bars/manager/windows/dxBarDockControl.h"
+#include "ui/bars/manager/windows/dxBarToolbarControl.h"
 
 #include "../support/barsenvironment.h"
 #include "../support/dibprobe.h"
@@ -12,10 +12,10 @@
 #include "platform/controls/actnlist.h"
 #include "platform/controls/forms.h"
 #include "ui/bars/core/dxBarItemRegistry.h"
-#include "ui/bars/manager/dxBarButtons.h"
-#include "ui/bars/manager/dxBarItemLinks.h"
-#include "ui/bars/manager/dxBarManager.h"
-#include "ui/bars/manager/dxBars.h"
+#include "ui/bars/manager/model/dxBarButtons.h"
+#include "ui/bars/manager/model/dxBarItemLinks.h"
+#include "ui/bars/manager/model/dxBarManager.h"
+#include "ui/bars/manager/model/dxBars.h"
 #include "ui/foundation/popups/cxCustomPopupWindow.h"
 
 #include <gtest/gtest.h>

@@ -7,8 +7,8 @@
 #include "../support/toolbarfixture.h"
 
 #include "platform/rtl/inifiles.h"
-#include "ui/bars/manager/dxBarDesignController.h"
-#include "ui/bars/manager/dxBarQuickCustomization.h"
+#include "ui/bars/manager/model/dxBarDesignController.h"
+#include "ui/bars/manager/windows/dxBarQuickCustomization.h"
 
 #include <gtest/gtest.h>
 

@@ -7,10 +7,10 @@
 // activation and display changes, the capture window, and the windows and
 // GDI objects that floating, docking and freeing leave behind.
 
-#include "ui/bars/manager/dxBarDockControl.h"
-#include "ui/bars/manager/dxBarToolbarControl.h"
-#include "ui/bars/manager/dxBarSubItemControl.h"
-#include "ui/bars/manager/dxBarSubMenuControl.h"
+#include "ui/bars/manager/windows/dxBarDockControl.h"
+#include "ui/bars/manager/windows/dxBarToolbarControl.h"
+#include "ui/bars/manager/windows/dxBarSubItemControl.h"
+#include "ui/bars/manager/windows/dxBarSubMenuControl.h"
 
 #include "../support/barsenvironment.h"
 #include "../support/handlescheck.h"
@@ -19,13 +19,13 @@
 #include "../support/ticker.h"
 #include "platform/controls/forms.h"
 #include "platform/rtl/sysutils.h"
-#include "ui/bars/manager/dxBarButtons.h"
-#include "ui/bars/manager/dxBarCaptionButtons.h"
-#include "ui/bars/manager/dxBarItemLinks.h"
-#include "ui/bars/manager/dxBarManager.h"
-#include "ui/bars/manager/dxBarSubItems.h"
+#include "ui/bars/manager/model/dxBarButtons.h"
+#include "ui/bars/manager/model/dxBarCaptionButtons.h"
+#include "ui/bars/manager/model/dxBarItemLinks.h"
+#include "ui/bars/manager/model/dxBarManager.h"
+#include "ui/bars/manager/model/dxBarSubItems.h"
 #include "ui/bars/painters/dxBarOffice11Painter.h"
-#include "ui/bars/manager/dxBarPainter.h"
+#include "ui/bars/manager/painter/dxBarPainter.h"
 #include "ui/foundation/messages/cxControls.h"
 
 #include <gtest/gtest.h>

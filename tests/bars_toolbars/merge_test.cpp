@@ -5,7 +5,7 @@
 // system-menu entry built from a window's system menu, the MDI and close
 // buttons of a main menu bar under the real pointer, and what a hundred
 // merges leave behind.
-#include "ui/bars/manager/dxBarMerging.h"
+#include "ui/bars/manager/model/dxBarMerging.h"
 
 #include "../support/fadingpainter.h"
 #include "../support/toolbarfixture.h"
@@ -16,10 +16,10 @@
 #include "platform/rtl/scopeguard.h"
 #include "platform/rtl/shortcuts.h"
 #include "ui/bars/customize/dxBarCustomCustomizationForm.h"
-#include "ui/bars/manager/dxBarDesignController.h"
-#include "ui/bars/manager/dxBars.h"
+#include "ui/bars/manager/model/dxBarDesignController.h"
+#include "ui/bars/manager/model/dxBars.h"
 #include "ui/foundation/controls/dxFading.h"
-#include "ui/bars/manager/dxBarSystemMenuItemControl.h"
+#include "ui/bars/manager/windows/dxBarSystemMenuItemControl.h"
 #include "platform/graphics/resources.h"
 
 #include <gtest/gtest.h>

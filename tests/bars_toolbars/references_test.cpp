@@ -7,7 +7,7 @@
 #include "../support/toolbarfixture.h"
 
 #include "platform/graphics/imglist.h"
-#include "ui/bars/manager/dxBarPopupMenu.h"
+#include "ui/bars/manager/model/dxBarPopupMenu.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 // value from the start, or with literal values), and inside the manager's
 // update bracket the refresh comes at its end.
 
-#include "ui/bars/manager/dxBarDockControl.h"
-#include "ui/bars/manager/dxBarEdits.h"
-#include "ui/bars/manager/dxBarToolbarControl.h"
+#include "ui/bars/manager/model/dxBarEdits.h"
+#include "ui/bars/manager/windows/dxBarDockControl.h"
+#include "ui/bars/manager/windows/dxBarToolbarControl.h"
 
 #include "../support/barsenvironment.h"
 #include "../support/fadewait.h"
@@ -19,15 +19,15 @@
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/imglist.h"
 #include "platform/rtl/sysutils.h"
-#include "ui/bars/manager/dxBarButtons.h"
-#include "ui/bars/manager/dxBarItemControl.h"
-#include "ui/bars/manager/dxBarItemLinks.h"
-#include "ui/bars/manager/dxBarManager.h"
-#include "ui/bars/manager/dxBarPopupMenu.h"
-#include "ui/bars/manager/dxBarQuickCustomization.h"
-#include "ui/bars/manager/dxBarSubItemControl.h"
-#include "ui/bars/manager/dxBarSubMenuControl.h"
-#include "ui/bars/manager/dxBarSubItems.h"
+#include "ui/bars/manager/model/dxBarButtons.h"
+#include "ui/bars/manager/windows/dxBarItemControl.h"
+#include "ui/bars/manager/model/dxBarItemLinks.h"
+#include "ui/bars/manager/model/dxBarManager.h"
+#include "ui/bars/manager/model/dxBarPopupMenu.h"
+#include "ui/bars/manager/windows/dxBarQuickCustomization.h"
+#include "ui/bars/manager/windows/dxBarSubItemControl.h"
+#include "ui/bars/manager/windows/dxBarSubMenuControl.h"
+#include "ui/bars/manager/model/dxBarSubItems.h"
 
 #include <gtest/gtest.h>
 

@@ -5,13 +5,13 @@
 // toolbars of buttons in the top site), drawn by the base painter. Clicks
 // and keys that must pass the hooks are real input (SendInput).
 
-#include "ui/bars/manager/dxBarDockControl.h"
-#include "ui/bars/manager/dxBarToolbarControl.h"
+#include "ui/bars/manager/windows/dxBarDockControl.h"
+#include "ui/bars/manager/windows/dxBarToolbarControl.h"
 
 #include "../support/fadingpainter.h"
 #include "../support/toolbarfixture.h"
 
-#include "ui/bars/manager/dxBarQuickCustomization.h"
+#include "ui/bars/manager/windows/dxBarQuickCustomization.h"
 
 #include "../support/barsenvironment.h"
 #include "../support/dibprobe.h"
@@ -25,14 +25,14 @@
 #include "platform/rtl/sysutils.h"
 #include "ui/bars/core/dxBarItemRegistry.h"
 #include "ui/bars/core/dxBarRoutines.h"
-#include "ui/bars/manager/dxBarButtons.h"
-#include "ui/bars/manager/dxBarDesignController.h"
-#include "ui/bars/manager/dxBarItemLinks.h"
-#include "ui/bars/manager/dxBarManager.h"
-#include "ui/bars/manager/dxBarSubItems.h"
-#include "ui/bars/manager/dxBarPainter.h"
-#include "ui/bars/manager/dxBarSubItemControl.h"
-#include "ui/bars/manager/dxBarSubMenuControl.h"
+#include "ui/bars/manager/model/dxBarButtons.h"
+#include "ui/bars/manager/model/dxBarDesignController.h"
+#include "ui/bars/manager/model/dxBarItemLinks.h"
+#include "ui/bars/manager/model/dxBarManager.h"
+#include "ui/bars/manager/model/dxBarSubItems.h"
+#include "ui/bars/manager/painter/dxBarPainter.h"
+#include "ui/bars/manager/windows/dxBarSubItemControl.h"
+#include "ui/bars/manager/windows/dxBarSubMenuControl.h"
 #include "ui/foundation/popups/cxCustomPopupWindow.h"
 
 #include <gtest/gtest.h>

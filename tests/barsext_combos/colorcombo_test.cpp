@@ -15,8 +15,8 @@
 #include "platform/rtl/streams.h"
 #include "platform/rtl/stringlist.h"
 #include "ui/bars/core/dxBarStrs.h"
-#include "ui/bars/manager/dxBarPopupMenu.h"
-#include "ui/bars/manager/dxBarPainter.h"
+#include "ui/bars/manager/model/dxBarPopupMenu.h"
+#include "ui/bars/manager/painter/dxBarPainter.h"
 
 #include <gtest/gtest.h>
 

@@ -16,7 +16,7 @@
 #include "platform/rtl/streams.h"
 #include "platform/rtl/stringlist.h"
 #include "ui/bars/core/dxBarItemRegistry.h"
-#include "ui/bars/manager/dxBarDropDownListBox.h"
+#include "ui/bars/manager/windows/dxBarDropDownListBox.h"
 #include "ui/barsext/items/dxBarExtItems.h"
 
 #include <gtest/gtest.h>

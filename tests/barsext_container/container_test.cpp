@@ -11,8 +11,8 @@
 
 #include "platform/controls/comctrls.h"
 #include "platform/rtl/scopeguard.h"
-#include "ui/bars/manager/dxBarDesignController.h"
-#include "ui/bars/manager/dxBarQuickCustomization.h"
+#include "ui/bars/manager/model/dxBarDesignController.h"
+#include "ui/bars/manager/windows/dxBarQuickCustomization.h"
 #include "ui/barsext/items/dxBarControlContainer.h"
 #include "ui/barsext/items/dxBarExtCombos.h"
 #include "ui/barsext/items/dxBarExtItems.h"
@@ -22,7 +22,7 @@
 #include "ui/foundation/core/dxCore.h"
 #include "ui/foundation/graphics/dxGDIObjects.h"
 #include "ui/foundation/messages/cxWindowProcs.h"
-#include "ui/bars/manager/dxBarDockControl.h"
+#include "ui/bars/manager/windows/dxBarDockControl.h"
 
 #include <algorithm>
 #include <string>

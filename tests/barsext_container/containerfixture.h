@@ -12,15 +12,15 @@
 
 #include "platform/controls/forms.h"
 #include "ui/bars/core/dxBarItemRegistry.h"
-#include "ui/bars/manager/dxBarButtons.h"
-#include "ui/bars/manager/dxBarItemLinks.h"
-#include "ui/bars/manager/dxBarManager.h"
-#include "ui/bars/manager/dxBarSubItems.h"
-#include "ui/bars/manager/dxBars.h"
-#include "ui/bars/manager/dxBarButtonControls.h"
-#include "ui/bars/manager/dxBarSubItemControl.h"
-#include "ui/bars/manager/dxBarSubMenuControl.h"
-#include "ui/bars/manager/dxBarToolbarControl.h"
+#include "ui/bars/manager/model/dxBarButtons.h"
+#include "ui/bars/manager/model/dxBarItemLinks.h"
+#include "ui/bars/manager/model/dxBarManager.h"
+#include "ui/bars/manager/model/dxBarSubItems.h"
+#include "ui/bars/manager/model/dxBars.h"
+#include "ui/bars/manager/windows/dxBarButtonControls.h"
+#include "ui/bars/manager/windows/dxBarSubItemControl.h"
+#include "ui/bars/manager/windows/dxBarSubMenuControl.h"
+#include "ui/bars/manager/windows/dxBarToolbarControl.h"
 
 #include <windows.h>
 

@@ -7,7 +7,7 @@
 #include "platform/rtl/scopeguard.h"
 #include "ui/bars/core/dxBarStrs.h"
 #include "ui/barsext/items/dxBarInPlaceSubItem.h"
-#include "ui/bars/manager/dxBarPainter.h"
+#include "ui/bars/manager/painter/dxBarPainter.h"
 #include "ui/foundation/core/cxClasses.h"
 
 #include <string>

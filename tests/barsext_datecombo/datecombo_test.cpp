@@ -15,7 +15,7 @@
 #include "platform/controls/testseams.h"
 #include "platform/rtl/streams.h"
 #include "ui/bars/core/dxBarItemRegistry.h"
-#include "ui/bars/manager/dxBarEditControls.h"
+#include "ui/bars/manager/windows/dxBarEditControls.h"
 #include "ui/barsext/items/dxBarControlContainer.h"
 #include "ui/barsext/items/dxBarExtCombos.h"
 #include "ui/barsext/items/dxBarInPlaceSubItem.h"

@@ -9,8 +9,8 @@
 #include "../support/realinput.h"
 
 #include "platform/rtl/scopeguard.h"
-#include "ui/bars/manager/dxBarManager.h"
-#include "ui/bars/manager/dxBarPainter.h"
+#include "ui/bars/manager/model/dxBarManager.h"
+#include "ui/bars/manager/painter/dxBarPainter.h"
 
 #include <gtest/gtest.h>
 

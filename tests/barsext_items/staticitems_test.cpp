@@ -15,8 +15,8 @@
 
 #include "platform/graphics/colors.h"
 #include "ui/bars/core/dxBarItemRegistry.h"
-#include "ui/bars/manager/dxBarPainter.h"
-#include "ui/bars/manager/dxBarContainerItemControl.h"
+#include "ui/bars/manager/painter/dxBarPainter.h"
+#include "ui/bars/manager/windows/dxBarContainerItemControl.h"
 #include "ui/barsext/items/dxBarExtItems.h"
 #include "ui/foundation/core/cxClasses.h"
 

@@ -4,9 +4,12 @@
     check_layers.py SOURCE_ROOT [TABLE]
     check_layers.py --counts SOURCE_ROOT [TABLE]
 
-TABLE (default SOURCE_ROOT/cmake/layers.txt) has two kinds of lines:
+TABLE (default SOURCE_ROOT/cmake/layers.txt) has three kinds of lines:
 
     FOLDER: FOLDER ...      the folders FOLDER's code may include, besides its own
+    FOLDER rooms: NAME ...  FOLDER (a row of the first kind, above this line) is
+                            one wing kept in the sub-folders FOLDER/NAME, its
+                            rooms
     no-windows: PATH ...    folders (ending in /) and files whose code includes
                             no Win32 header, directly or through our own headers
 
@@ -21,6 +24,12 @@ library's wings hold only if each class lives in one of them:
     header that declares X;
   - a forward declaration `class X;` names a class of the file's own folder
     or of one the table allows it.
+
+The rooms of a wing are parts of the one wing: they include one another
+freely, and a member body or forward declaration in one room of a class of
+another is in its wing. Every file of the wing must lie in one of its rooms
+(a file left in the wing's own folder, or in a sub-folder the line does not
+list, is an error), and every room listed must exist.
 
 Every error names the file and line. Exit status 1 when there are errors.
 --counts prints, per library of ui/, the bodies outside their class's wing,
@@ -52,8 +61,13 @@ WIN32_HEADER = re.compile(
     re.IGNORECASE)
 
 
+ROOMS = " rooms"
+
+
 def read_table(path):
-    allowed, no_windows, errors = {}, [], []
+    """(rows {folder: folders it may include}, no-windows entries,
+    rooms {wing: [sub-folder names]}, errors)."""
+    allowed, no_windows, rooms, errors = {}, [], {}, []
     with open(path, encoding="utf-8") as f:
         for number, line in enumerate(f, 1):
             line = line.split("#", 1)[0].strip()
@@ -66,11 +80,21 @@ def read_table(path):
             names = right.split()
             if left == "no-windows":
                 no_windows.extend(names)
+            elif left.endswith(ROOMS):
+                wing = left[:-len(ROOMS)].strip()
+                if wing not in allowed:
+                    errors.append(f"{path}:{number}: the rooms of {wing}, which is no row above")
+                elif wing in rooms:
+                    errors.append(f"{path}:{number}: the rooms of {wing} are listed twice")
+                elif not names or any("/" in name for name in names):
+                    errors.append(f"{path}:{number}: expected '{wing} rooms: sub-folder names...'")
+                else:
+                    rooms[wing] = names
             elif left in allowed:
                 errors.append(f"{path}:{number}: {left} is listed twice")
             else:
                 allowed[left] = names
-    return allowed, no_windows, errors
+    return allowed, no_windows, rooms, errors
 
 
 def within(path, folder):
@@ -395,10 +419,27 @@ def definition_findings(root, files, allowed):
     return found
 
 
+def room_findings(root, files, allowed, rooms, table):
+    """The rooms of a wing that do not exist, and the files of a wing with
+    rooms that lie in none of them."""
+    found = []
+    for wing, names in rooms.items():
+        for name in names:
+            if not os.path.isdir(os.path.join(root, wing, name)):
+                found.append(f"{table}: {wing} rooms: {name} ({wing}/{name}) is no folder of the tree")
+    for path in files:
+        wing = layer_of(path, allowed)
+        if wing in rooms and not any(within(path, f"{wing}/{name}") for name in rooms[wing]):
+            found.append(f"{path}: lies in {wing} outside its rooms ({' '.join(rooms[wing])}); "
+                         f"move it into one of them or list its folder with them in {table}")
+    return found
+
+
 def check(root, table):
     """(files checked, errors)."""
-    allowed, no_windows, errors = read_table(table)
+    allowed, no_windows, rooms, errors = read_table(table)
     files = list(product_files(root))
+    errors.extend(room_findings(root, files, allowed, rooms, os.path.relpath(table, root)))
 
     for path in files:
         layer = layer_of(path, allowed)
@@ -521,7 +562,7 @@ def knots(root, files, allowed):
 
 
 def counts(root, table):
-    allowed, _, _ = read_table(table)
+    allowed, _, _, _ = read_table(table)
     files = list(product_files(root))
     findings = definition_findings(root, files, allowed)
     libraries = sorted({"/".join(p.split("/")[:2]) for p in files if p.startswith("ui/")})

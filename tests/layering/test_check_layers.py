@@ -2,7 +2,9 @@
 """The layering checker against planted cases in its own fixture tree.
 
 Each case copies fixture/ (two libraries of ui/, each with a low and a high
-wing, which passes as it is), plants or replaces files, and runs the checker:
+wing, the bars with a middle wing kept in two rooms, model and windows, that
+include one another and hold bodies of one another's classes; it passes as it
+is), plants or replaces files, and runs the checker:
 a case names the errors it expects (by a part of their text, file and line
 included) or none.
 """
@@ -69,6 +71,42 @@ CASES = [
      {"ui/bars/low/ahead.h": "#pragma once\n\nclass TThing;\n"},
      ["ui/bars/low/ahead.h:3: class TThing; names a class of ui/lib/low"]),
 
+    # The rooms of a wing.
+    ("an upward include from a room",
+     {"ui/bars/mid/model/doc.cpp": '#include "ui/bars/mid/model/doc.h"\n#include "ui/bars/high/bar.h"\n'},
+     ['ui/bars/mid/model/doc.cpp:2: #include "ui/bars/high/bar.h": ui/bars/mid may not include ui/bars/high']),
+    ("an upward forward declaration from a room",
+     {"ui/bars/mid/windows/ahead.h": "#pragma once\n\nclass TBar;\nclass TDoc;\n"},
+     ["ui/bars/mid/windows/ahead.h:3: class TBar; names a class of ui/bars/high"]),
+    ("a body of a room's class outside the wing",
+     {"ui/bars/high/bar.cpp": '#include "ui/bars/high/bar.h"\n\nvoid TBar::Show() {}\nvoid TDoc::Print() {}\n'},
+     ["ui/bars/high/bar.cpp:4: TDoc::Print is a member body of TDoc, which ui/bars/mid/model/doc.h:9 declares "
+      "in ui/bars/mid; it belongs there, not in ui/bars/high"]),
+    ("a body of a lower wing's class in a room",
+     {"ui/bars/mid/windows/extra.cpp": "void TItem::Erase() {}\n"},
+     ["ui/bars/mid/windows/extra.cpp:1: TItem::Erase is a member body of TItem, which ui/bars/low/item.h:3"]),
+    ("files of a wing outside its rooms",
+     {"ui/bars/mid/stray.cpp": "void TDoc::Reopen() {}\n",
+      "ui/bars/mid/painter/paint.h": "#pragma once\n",
+      "ui/bars/mid/models/extra.cpp": "\n"},
+     ["ui/bars/mid/stray.cpp: lies in ui/bars/mid outside its rooms (model windows)",
+      "ui/bars/mid/painter/paint.h: lies in ui/bars/mid outside its rooms",
+      "ui/bars/mid/models/extra.cpp: lies in ui/bars/mid outside its rooms"]),
+    ("a listed room that does not exist",
+     {"layers.txt": "ui/lib:\nui/lib/low:\nui/lib/high: ui/lib/low\nui/bars:\nui/bars/low:\n"
+                    "ui/bars/mid: ui/bars/low\nui/bars/mid rooms: model windows painter\n"
+                    "ui/bars/high: ui/bars/mid ui/bars/low\n"},
+     ["layers.txt: ui/bars/mid rooms: painter (ui/bars/mid/painter) is no folder of the tree"]),
+    ("rooms of no row, rooms twice and rooms without names in the table",
+     {"layers.txt": "ui/lib:\nui/lib/low:\nui/lib/high: ui/lib/low\nui/bars:\nui/bars/low:\n"
+                    "ui/bars/side rooms: model\n"
+                    "ui/bars/mid: ui/bars/low\nui/bars/mid rooms: model windows\nui/bars/mid rooms: model\n"
+                    "ui/bars/low rooms:\n"
+                    "ui/bars/high: ui/bars/mid ui/bars/low\n"},
+     ["layers.txt:6: the rooms of ui/bars/side, which is no row above",
+      "layers.txt:9: the rooms of ui/bars/mid are listed twice",
+      "layers.txt:10: expected 'ui/bars/low rooms: sub-folder names...'"]),
+
     # What is allowed.
     ("bodies and declarations that stay in their wing",
      {"ui/lib/high/more.cpp":
@@ -96,6 +134,7 @@ class CheckLayersTest(unittest.TestCase):
                 root = os.path.join(tmp, "tree")
                 shutil.copytree(FIXTURE, root)
                 for path, text in files.items():
+                    os.makedirs(os.path.dirname(os.path.join(root, path)), exist_ok=True)
                     with open(os.path.join(root, path), "w", encoding="utf-8") as f:
                         f.write(text)
                 _, found = check_layers.check(root, os.path.join(root, "layers.txt"))

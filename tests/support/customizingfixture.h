@@ -8,10 +8,10 @@
 #include "../support/realinput.h"
 #include "platform/rtl/classes.h"
 #include "ui/bars/customize/dxBarCustomCustomizationForm.h"
-#include "ui/bars/manager/dxBarDesignController.h"
-#include "ui/bars/manager/dxBarEdits.h"
-#include "ui/bars/manager/dxBarItemLinks.h"
-#include "ui/bars/manager/dxBarManager.h"
+#include "ui/bars/manager/model/dxBarDesignController.h"
+#include "ui/bars/manager/model/dxBarEdits.h"
+#include "ui/bars/manager/model/dxBarItemLinks.h"
+#include "ui/bars/manager/model/dxBarManager.h"
 #include "ui/foundation/core/cxClasses.h"
 
 #include <gtest/gtest.h>

@@ -10,13 +10,13 @@
 
 #include "platform/controls/forms.h"
 #include "platform/rtl/sysutils.h"
-#include "ui/bars/manager/dxBarButtons.h"
-#include "ui/bars/manager/dxBarDesignController.h"
-#include "ui/bars/manager/dxBarManager.h"
-#include "ui/bars/manager/dxBars.h"
+#include "ui/bars/manager/model/dxBarButtons.h"
+#include "ui/bars/manager/model/dxBarDesignController.h"
+#include "ui/bars/manager/model/dxBarManager.h"
+#include "ui/bars/manager/model/dxBars.h"
 #include "ui/bars/painters/dxBarOffice11Painter.h"
-#include "ui/bars/manager/dxBarDockControl.h"
-#include "ui/bars/manager/dxBarQuickCustomization.h"
+#include "ui/bars/manager/windows/dxBarDockControl.h"
+#include "ui/bars/manager/windows/dxBarQuickCustomization.h"
 
 #include <string>
 #include <vector>

@@ -4,7 +4,7 @@
 // made opaque).
 #pragma once
 
-#include "ui/bars/manager/dxBarPainter.h"
+#include "ui/bars/manager/painter/dxBarPainter.h"
 
 #include <vector>
 

@@ -8,8 +8,8 @@
 #include "../support/dibprobe.h"
 
 #include "ui/bars/core/dxBarItemRegistry.h"
-#include "ui/bars/manager/dxBarButtons.h"
-#include "ui/bars/manager/dxBarPainter.h"
+#include "ui/bars/manager/model/dxBarButtons.h"
+#include "ui/bars/manager/painter/dxBarPainter.h"
 #include "ui/foundation/graphics/cxBitmaps.h"
 #include "ui/foundation/graphics/cxCanvas.h"
 

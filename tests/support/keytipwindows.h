@@ -3,7 +3,7 @@
 // activation, with the texts shown and the open update brackets counted.
 #pragma once
 
-#include "ui/bars/manager/dxBarAccessibilityIntf.h"
+#include "ui/bars/manager/model/dxBarAccessibilityIntf.h"
 
 #include <windows.h>
 

@@ -6,8 +6,8 @@
 
 #include "tests/support/ticker.h"
 
-#include "ui/bars/manager/dxBarPopupMenu.h"
-#include "ui/bars/manager/dxBarSubMenuControl.h"
+#include "ui/bars/manager/model/dxBarPopupMenu.h"
+#include "ui/bars/manager/windows/dxBarSubMenuControl.h"
 
 #include <windows.h>
 

@@ -10,9 +10,9 @@
 
 #include "../support/realinput.h"
 
-#include "ui/bars/manager/dxBarManager.h"
-#include "ui/bars/manager/dxBarPopupMenu.h"
-#include "ui/bars/manager/dxBarSubMenuControl.h"
+#include "ui/bars/manager/model/dxBarManager.h"
+#include "ui/bars/manager/model/dxBarPopupMenu.h"
+#include "ui/bars/manager/windows/dxBarSubMenuControl.h"
 
 #include <windows.h>
 

@@ -2,7 +2,7 @@
 // painter, with the real clicks and the popup's parts those tests share.
 #pragma once
 
-#include "ui/bars/manager/dxBarQuickCustomization.h"
+#include "ui/bars/manager/windows/dxBarQuickCustomization.h"
 
 #include "designedform.h"
 #include "toolbarfixture.h"
@@ -11,13 +11,13 @@
 #include "platform/controls/forms.h"
 #include "platform/controls/testseams.h"
 #include "platform/rtl/sysutils.h"
-#include "ui/bars/manager/dxBarButtons.h"
-#include "ui/bars/manager/dxBarDesignController.h"
-#include "ui/bars/manager/dxBarItemLinks.h"
-#include "ui/bars/manager/dxBarManager.h"
+#include "ui/bars/manager/model/dxBarButtons.h"
+#include "ui/bars/manager/model/dxBarDesignController.h"
+#include "ui/bars/manager/model/dxBarItemLinks.h"
+#include "ui/bars/manager/model/dxBarManager.h"
 #include "ui/bars/painters/dxBarOffice11Painter.h"
-#include "ui/bars/manager/dxBarDockControl.h"
-#include "ui/bars/manager/dxBarSubMenuControl.h"
+#include "ui/bars/manager/windows/dxBarDockControl.h"
+#include "ui/bars/manager/windows/dxBarSubMenuControl.h"
 
 #include <gtest/gtest.h>
 

@@ -9,12 +9,12 @@
 #include "../support/dibprobe.h"
 
 #include "platform/graphics/gdiholders.h"
-#include "ui/bars/manager/dxBarItemLinks.h"
-#include "ui/bars/manager/dxBarManager.h"
+#include "ui/bars/manager/model/dxBarItemLinks.h"
+#include "ui/bars/manager/model/dxBarManager.h"
 #include "ui/bars/painters/dxBarOffice11Painter.h"
-#include "ui/bars/manager/dxBarButtonControls.h"
-#include "ui/bars/manager/dxBarInternalMenus.h"
-#include "ui/bars/manager/dxBarSubMenuControl.h"
+#include "ui/bars/manager/windows/dxBarButtonControls.h"
+#include "ui/bars/manager/windows/dxBarInternalMenus.h"
+#include "ui/bars/manager/windows/dxBarSubMenuControl.h"
 #include "ui/foundation/graphics/cxCanvas.h"
 #include "ui/foundation/graphics/dxOffice11.h"
 

@@ -3,9 +3,9 @@
 // (horizontal, vertical or rotated) or a menu.
 #pragma once
 
-#include "ui/bars/manager/dxBarItemLinks.h"
-#include "ui/bars/manager/dxBarManager.h"
-#include "ui/bars/manager/dxBarControl.h"
+#include "ui/bars/manager/model/dxBarItemLinks.h"
+#include "ui/bars/manager/model/dxBarManager.h"
+#include "ui/bars/manager/windows/dxBarControl.h"
 
 #include "platform/controls/forms.h"
 #include "platform/graphics/gdiholders.h"

@@ -8,7 +8,7 @@
 #include "ui/bars/dxBarUnit.h"
 #include "ui/bars/input/dxBarHooks.h"
 #include "ui/bars/painters/dxBarFlatPainter.h"
-#include "ui/bars/manager/dxBarPainter.h"
+#include "ui/bars/manager/painter/dxBarPainter.h"
 #include "ui/bars/painters/dxBarStandardPainter.h"
 #include "ui/foundation/foundation_units.h"
 

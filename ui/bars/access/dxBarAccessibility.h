@@ -12,15 +12,15 @@
 // foundation helper's defaults.
 //
 // The selection is kept by the navigation controller
-// (IdxBarNavigationController of manager/dxBarAccessibilityIntf.h); while none
+// (IdxBarNavigationController of manager/model/dxBarAccessibilityIntf.h); while none
 // is installed, selecting
 // changes nothing and the helpers answer as if nothing were selected.
 // Window thread only.
 #pragma once
 
-#include "ui/bars/manager/dxBarAccessibilityIntf.h"
+#include "ui/bars/manager/model/dxBarAccessibilityIntf.h"
 #include "ui/bars/core/dxBarKeyTips.h"
-#include "ui/bars/manager/dxBarItemControl.h"
+#include "ui/bars/manager/windows/dxBarItemControl.h"
 
 #include <string>
 #include <vector>

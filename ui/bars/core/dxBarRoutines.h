@@ -2,7 +2,7 @@
 // it calls: the lookups of forms, windows and bar windows, the keyboard, text
 // and message routines, the menu sounds, the two font routines and the
 // visual-style helpers. The lookups that need a manager are in
-// manager/dxBarManager.h.
+// manager/model/dxBarManager.h.
 //
 // Every lookup answers nil (or false) rather than failing: for nil
 // arguments, windows without controls and controls without handles.

@@ -1,6 +1,6 @@
 // The geometry of a bar window against the element that opened it: whether
 // the two touch, and the seam between them. The shadow windows themselves
-// are in ui/bars/manager/dxBarShadowWindows.h.
+// are in ui/bars/manager/windows/dxBarShadowWindows.h.
 #pragma once
 
 #include "platform/graphics/graphics.h"

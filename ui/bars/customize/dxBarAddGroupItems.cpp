@@ -4,9 +4,9 @@
 #include "platform/graphics/graphics.h"
 #include "ui/bars/core/dxBarStrs.h"
 #include "ui/bars/customize/dxBarCustomCustomizationForm.h"
-#include "ui/bars/manager/dxBarComponents.h"
-#include "ui/bars/manager/dxBarItem.h"
-#include "ui/bars/manager/dxBarManager.h"
+#include "ui/bars/manager/model/dxBarComponents.h"
+#include "ui/bars/manager/model/dxBarItem.h"
+#include "ui/bars/manager/model/dxBarManager.h"
 
 #include <cstdlib>
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "platform/controls/forms.h"
 #include "platform/controls/messages.h"
-#include "ui/bars/manager/dxBarPopupMenu.h"
+#include "ui/bars/manager/model/dxBarPopupMenu.h"
 
 TCheckableButton::TCheckableButton(TComponent* owner) : TGraphicControl(owner) {
     // The menu takes the mouse as it opens: the button keeps no capture.

@@ -7,7 +7,7 @@
 #include "platform/controls/stdctrls.h"
 #include "ui/bars/core/dxBarRoutines.h"
 #include "ui/bars/core/dxBarStrs.h"
-#include "ui/bars/manager/dxBars.h"
+#include "ui/bars/manager/model/dxBars.h"
 
 namespace {
 

@@ -20,9 +20,9 @@
 #include "ui/bars/customize/dxBarAddGroupItems.h"
 #include "ui/bars/customize/dxBarCheckableButton.h"
 #include "ui/bars/customize/dxBarCustFormControls.h"
-#include "ui/bars/manager/dxBarComponents.h"
-#include "ui/bars/manager/dxBarItem.h"
-#include "ui/bars/manager/dxBarPopupMenu.h"
+#include "ui/bars/manager/model/dxBarComponents.h"
+#include "ui/bars/manager/model/dxBarItem.h"
+#include "ui/bars/manager/model/dxBarPopupMenu.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -10,8 +10,8 @@
 #include "platform/controls/forms.h"
 #include "platform/graphics/imglist.h"
 #include "platform/controls/stdctrls.h"
-#include "ui/bars/manager/dxBarCustomizationFormPainters.h"
-#include "ui/bars/manager/dxBarManager.h"
+#include "ui/bars/manager/painter/dxBarCustomizationFormPainters.h"
+#include "ui/bars/manager/model/dxBarManager.h"
 #include "ui/foundation/core/cxClasses.h"
 
 #include <functional>

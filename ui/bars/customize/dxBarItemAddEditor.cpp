@@ -5,9 +5,9 @@
 #include "ui/bars/core/dxBarItemRegistry.h"
 #include "ui/bars/core/dxBarStrs.h"
 #include "ui/bars/customize/dxBarCustomCustomizationForm.h"
-#include "ui/bars/manager/dxBarCategories.h"
-#include "ui/bars/manager/dxBarItem.h"
-#include "ui/bars/manager/dxBarManager.h"
+#include "ui/bars/manager/model/dxBarCategories.h"
+#include "ui/bars/manager/model/dxBarItem.h"
+#include "ui/bars/manager/model/dxBarManager.h"
 
 #include <memory>
 

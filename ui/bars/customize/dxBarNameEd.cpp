@@ -4,7 +4,7 @@
 #include "ui/bars/core/dxBarRoutines.h"
 #include "ui/bars/core/dxBarStrs.h"
 #include "ui/bars/customize/dxBarCustomCustomizationForm.h"
-#include "ui/bars/manager/dxBars.h"
+#include "ui/bars/manager/model/dxBars.h"
 
 #include <memory>
 

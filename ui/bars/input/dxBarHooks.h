@@ -2,7 +2,7 @@
 // keys and clicks meant for them, and the messages of the forms they live
 // on, reach them through three thread hooks subscribed to the hook
 // controller (ui/foundation/messages/dxHooks.h) while at least one manager
-// is registered (dxBarRegisterManager, manager/dxBarManager.h): the first
+// is registered (dxBarRegisterManager, manager/model/dxBarManager.h): the first
 // registration subscribes them, the last unregistration releases them.
 //
 // - The keyboard hook hands keys to the active bar window, swallows a key

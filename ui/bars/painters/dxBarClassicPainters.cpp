@@ -3,16 +3,16 @@
 // drawn from a DC alone, the XP painter's measuring of the theme, and the
 // registration of the three classes. The operations that read a bar
 // window, a menu window or an item control's window are in
-// ui/bars/manager/dxBarClassicPainterWindowOps.cpp.
+// ui/bars/painters/dxBarClassicPainterWindowOps.cpp.
 #include "ui/bars/painters/dxBarStandardPainter.h"
 #include "ui/bars/painters/dxBarXPPainter.h"
 #include "ui/bars/painters/dxBarFlatPainter.h"
 
 #include "platform/graphics/colors.h"
 #include "platform/graphics/gdiholders.h"
-#include "ui/bars/manager/dxBarItemControl.h"
+#include "ui/bars/manager/windows/dxBarItemControl.h"
 #include "ui/bars/core/dxBarRoutines.h"
-#include "ui/bars/manager/dxBarManager.h"
+#include "ui/bars/manager/model/dxBarManager.h"
 #include "ui/foundation/core/dxCore.h"
 #include "ui/foundation/graphics/dxOffice11.h"
 #include "ui/foundation/graphics/dxThemeManager.h"

@@ -14,7 +14,7 @@
 // Window thread only; a painter holds no state.
 #pragma once
 
-#include "ui/bars/manager/dxBarPainter.h"
+#include "ui/bars/manager/painter/dxBarPainter.h"
 
 class TdxBarFlatPainter : public TdxBarPainter {
     AE_CLASS(TdxBarFlatPainter, TdxBarPainter)

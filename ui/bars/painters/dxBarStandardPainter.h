@@ -11,7 +11,7 @@
 // painter's. Window thread only; a painter holds no state.
 #pragma once
 
-#include "ui/bars/manager/dxBarPainter.h"
+#include "ui/bars/manager/painter/dxBarPainter.h"
 
 class TdxBarStandardPainter : public TdxBarPainter {
     AE_CLASS(TdxBarStandardPainter, TdxBarPainter)

@@ -10,7 +10,7 @@
 #include "platform/graphics/colors.h"
 #include "platform/graphics/gdiholders.h"
 #include "platform/rtl/scopeguard.h"
-#include "ui/bars/manager/dxBarPainterSupport.h"
+#include "ui/bars/manager/painter/dxBarPainterSupport.h"
 #include "ui/foundation/core/cxGeometry.h"
 #include "ui/foundation/graphics/dxOffice11.h"
 #include "ui/foundation/graphics/dxThemeManager.h"

@@ -13,7 +13,7 @@
 // are the base painter's. Window thread only.
 #pragma once
 
-#include "ui/bars/manager/dxBarPainter.h"
+#include "ui/bars/manager/painter/dxBarPainter.h"
 
 class TdxBarXPPainter : public TdxBarPainter, public IdxBarFadingPainter {
     AE_CLASS(TdxBarXPPainter, TdxBarPainter)

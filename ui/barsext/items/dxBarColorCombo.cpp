@@ -6,9 +6,9 @@
 #include "platform/rtl/scopeguard.h"
 #include "platform/rtl/stringlist.h"
 #include "ui/bars/core/dxBarStrs.h"
-#include "ui/bars/manager/dxBarItemLinks.h"
-#include "ui/bars/manager/dxBarPainter.h"
-#include "ui/bars/manager/dxBarControl.h"
+#include "ui/bars/manager/model/dxBarItemLinks.h"
+#include "ui/bars/manager/painter/dxBarPainter.h"
+#include "ui/bars/manager/windows/dxBarControl.h"
 #include "ui/foundation/core/cxClasses.h"
 #include "ui/foundation/graphics/cxCanvas.h"
 

@@ -20,8 +20,8 @@
 #pragma once
 
 #include "platform/controls/forms.h"
-#include "ui/bars/manager/dxBarItem.h"
-#include "ui/bars/manager/dxBarItemControl.h"
+#include "ui/bars/manager/model/dxBarItem.h"
+#include "ui/bars/manager/windows/dxBarItemControl.h"
 
 #include <windows.h>
 

@@ -13,8 +13,8 @@
 #pragma once
 
 #include "platform/rtl/dateutils.h"
-#include "ui/bars/manager/dxBarEdits.h"
-#include "ui/bars/manager/dxBarEditControls.h"
+#include "ui/bars/manager/model/dxBarEdits.h"
+#include "ui/bars/manager/windows/dxBarEditControls.h"
 
 #include <string>
 

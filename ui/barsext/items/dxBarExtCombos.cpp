@@ -6,7 +6,7 @@
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/resources.h"
 #include "ui/bars/core/dxBarStrs.h"
-#include "ui/bars/manager/dxBarManager.h"
+#include "ui/bars/manager/model/dxBarManager.h"
 #include "ui/foundation/graphics/cxCanvas.h"
 
 #include <memory>

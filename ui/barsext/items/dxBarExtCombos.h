@@ -22,8 +22,8 @@
 // (FreeBarExtComboShared). Window thread only.
 #pragma once
 
-#include "ui/bars/manager/dxBarEdits.h"
-#include "ui/bars/manager/dxBarEditControls.h"
+#include "ui/bars/manager/model/dxBarEdits.h"
+#include "ui/bars/manager/windows/dxBarEditControls.h"
 #include "ui/foundation/core/cxClasses.h"
 #include "ui/foundation/core/dxCore.h"
 

@@ -15,7 +15,7 @@
 #pragma once
 
 #include "ui/bars/dxBarUnit.h"
-#include "ui/bars/manager/dxBarSubItems.h"
+#include "ui/bars/manager/model/dxBarSubItems.h"
 
 #include <string>
 #include <vector>

@@ -2,14 +2,14 @@
 
 #include "platform/rtl/filer.h"
 #include "platform/rtl/scopeguard.h"
-#include "ui/bars/manager/dxBarDesignController.h"
-#include "ui/bars/manager/dxBarItemLinks.h"
-#include "ui/bars/manager/dxBarManager.h"
-#include "ui/bars/manager/dxBars.h"
-#include "ui/bars/manager/dxBarPainter.h"
-#include "ui/bars/manager/dxBarControl.h"
-#include "ui/bars/manager/dxBarSubMenuControl.h"
-#include "ui/bars/manager/dxBarToolbarControl.h"
+#include "ui/bars/manager/model/dxBarDesignController.h"
+#include "ui/bars/manager/model/dxBarItemLinks.h"
+#include "ui/bars/manager/model/dxBarManager.h"
+#include "ui/bars/manager/model/dxBars.h"
+#include "ui/bars/manager/painter/dxBarPainter.h"
+#include "ui/bars/manager/windows/dxBarControl.h"
+#include "ui/bars/manager/windows/dxBarSubMenuControl.h"
+#include "ui/bars/manager/windows/dxBarToolbarControl.h"
 #include "ui/foundation/core/cxClasses.h"
 
 #include <algorithm>

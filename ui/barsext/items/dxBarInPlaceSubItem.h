@@ -21,9 +21,9 @@
 #pragma once
 
 #include "ui/bars/access/dxBarAccessibility.h"
-#include "ui/bars/manager/dxBarSubItems.h"
-#include "ui/bars/manager/dxBarContainerItemControl.h"
-#include "ui/bars/manager/dxBarSubItemControl.h"
+#include "ui/bars/manager/model/dxBarSubItems.h"
+#include "ui/bars/manager/windows/dxBarContainerItemControl.h"
+#include "ui/bars/manager/windows/dxBarSubItemControl.h"
 
 #include <functional>
 

@@ -16,8 +16,8 @@
 // Window thread only.
 #pragma once
 
-#include "ui/bars/manager/dxBarEdits.h"
-#include "ui/bars/manager/dxBarEditControls.h"
+#include "ui/bars/manager/model/dxBarEdits.h"
+#include "ui/bars/manager/windows/dxBarEditControls.h"
 
 #include <cstdint>
 #include <functional>

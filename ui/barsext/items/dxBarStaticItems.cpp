@@ -3,10 +3,10 @@
 #include "platform/graphics/colors.h"
 #include "platform/rtl/filer.h"
 #include "platform/rtl/scopeguard.h"
-#include "ui/bars/manager/dxBarItemLinks.h"
-#include "ui/bars/manager/dxBarPainter.h"
-#include "ui/bars/manager/dxBarControl.h"
-#include "ui/bars/manager/dxBarToolbarControl.h"
+#include "ui/bars/manager/model/dxBarItemLinks.h"
+#include "ui/bars/manager/painter/dxBarPainter.h"
+#include "ui/bars/manager/windows/dxBarControl.h"
+#include "ui/bars/manager/windows/dxBarToolbarControl.h"
 #include "ui/foundation/graphics/cxCanvas.h"
 
 #include <algorithm>

@@ -17,9 +17,9 @@
 // Window thread only.
 #pragma once
 
-#include "ui/bars/manager/dxBarItem.h"
-#include "ui/bars/manager/dxBarItemControl.h"
-#include "ui/bars/manager/dxBarButtonControls.h"
+#include "ui/bars/manager/model/dxBarItem.h"
+#include "ui/bars/manager/windows/dxBarItemControl.h"
+#include "ui/bars/manager/windows/dxBarButtonControls.h"
 
 // ---------------------------------------------------------------------------
 // Items

@@ -14,8 +14,8 @@
 #pragma once
 
 #include "platform/controls/comctrls.h"
-#include "ui/bars/manager/dxBarEdits.h"
-#include "ui/bars/manager/dxBarEditControls.h"
+#include "ui/bars/manager/model/dxBarEdits.h"
+#include "ui/bars/manager/windows/dxBarEditControls.h"
 
 #include <functional>
 #include <string>
