@@ -59,7 +59,8 @@ TPanelMeterZoomChrome::TPanelMeterZoomChrome(TChromeHost host) : host_(std::move
     panelHost.Form = form;
     panelHost.FindAction = host_.FindAction;
     panelHost.Commands = Commands();
-    if (host_.FindHandler) panelHost.EditFavorites = host_.FindHandler(L"dxNavBarFItemEditFavClick");
+    if (host_.FindHandler)
+        panelHost.EditFavorites = host_.FindHandler(CommandName(TCommandId::dxNavBarFItemEditFavClick));
     panelHost.FavoriteClick = [this](int position) {
         if (OnFavoriteLinkClick) OnFavoriteLinkClick(position);
     };
@@ -79,7 +80,8 @@ TPanelMeterZoomChrome::TPanelMeterZoomChrome(TChromeHost host) : host_(std::move
     }
 
     // Zoom buttons, 25 x 28 at x 0, 26, 53, 80, each bound to its action.
-    const wchar_t* zoomActions[] = {L"ActionZoomIn", L"ActionZoomOut", L"ActionZoomToSelection", L"ActionZoomFull"};
+    const TCommandId zoomActions[] = {TCommandId::ActionZoomIn, TCommandId::ActionZoomOut,
+                                      TCommandId::ActionZoomToSelection, TCommandId::ActionZoomFull};
     const wchar_t* zoomNames[] = {L"ButtonZoomIn", L"ButtonZoomOut", L"ButtonZoomSelection", L"ButtonZoomFull"};
     const int zoomLeft[] = {0, 26, 53, 80};
     for (int i = 0; i < 4; ++i) {
@@ -88,7 +90,7 @@ TPanelMeterZoomChrome::TPanelMeterZoomChrome(TChromeHost host) : host_(std::move
         b->SetFlat(true);
         b->SetBounds(zoomLeft[i], 0, 25, 28);
         if (host_.FindAction)
-            if (TBasicAction* a = host_.FindAction(zoomActions[i])) b->SetAction(a);
+            if (TBasicAction* a = host_.FindAction(CommandName(zoomActions[i]))) b->SetAction(a);
         if (host_.ZoomButtonParent) b->SetParent(host_.ZoomButtonParent);
         zoom_[i] = b;
     }
@@ -161,10 +163,11 @@ void TPanelMeterZoomChrome::SetMeterPercent(int meter, int percent) {
 
 int TPanelMeterZoomChrome::MeterPercent(int meter) const { return meter < 0 || meter > 1 ? 0 : meters_[meter]->Percent(); }
 
-const wchar_t* const TPanelMeterZoomChrome::EditFavoritesCaption = MainCommand(L"dxNavBarFItemEditFavClick").Caption;
+const wchar_t* const TPanelMeterZoomChrome::EditFavoritesCaption =
+    MainCommand(TCommandId::dxNavBarFItemEditFavClick).Caption;
 
 bool TPanelMeterZoomChrome::ClickEditFavorites() {
-    if (!host_.FindHandler || !host_.FindHandler(L"dxNavBarFItemEditFavClick")) return false;
+    if (!host_.FindHandler || !host_.FindHandler(CommandName(TCommandId::dxNavBarFItemEditFavClick))) return false;
     TdxNavBarGroup* group = panel_->Favorites()->Groups()->Items(1);
     panel_->Favorites()->ClickLink(group->Link(0));
     return true;

@@ -81,7 +81,7 @@ TMainCommandPanel::TMainCommandPanel(THost host) : host_(std::move(host)) {
     editGroup->SetShowCaption(false);
     editFavorites_ = favorites_->Items()->Add();
     editFavorites_->SetName(L"dxNavBarFItemEditFav");
-    editFavorites_->SetCaption(MainCommand(L"dxNavBarFItemEditFavClick").Caption);
+    editFavorites_->SetCaption(MainCommand(TCommandId::dxNavBarFItemEditFavClick).Caption);
     editFavorites_->OnClick = [this](TObject*) {
         if (host_.EditFavorites) host_.EditFavorites();
     };

@@ -209,6 +209,8 @@ TAction* TMainForm::Act(const std::wstring& name) const {
     throw Exception(L"The main window has no action \"" + name + L"\".");
 }
 
+TAction* TMainForm::Act(TCommandId id) const { return Act(CommandName(id)); }
+
 TAction* TMainForm::FindAction(const std::wstring& name) const {
     auto it = actions_.find(name);
     return it == actions_.end() ? nullptr : it->second;
@@ -221,8 +223,14 @@ bool TMainForm::RunHandler(const std::wstring& name) {
     return true;
 }
 
-void TMainForm::RunCommand(const std::wstring& action) {
-    if (TAction* a = FindAction(action); a && a->OnExecute) a->OnExecute(a);
+void TMainForm::RunCommand(TCommandId id) {
+    if (TAction* a = FindAction(CommandName(id)); a && a->OnExecute) a->OnExecute(a);
+}
+
+void TMainForm::SetCommandChecked(TCommandId id, bool checked) {
+    const TMainCommand& row = MainCommand(id);
+    Act(id)->SetChecked(checked);
+    chrome_->SetButtonDown(BarItemName(row), checked);
 }
 
 bool TMainForm::HasHandler(const std::wstring& name) const { return handlers_.count(name) != 0; }

@@ -10,6 +10,7 @@
 // and glyphs from it. Adding a command is one row and one handler.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -20,6 +21,57 @@
 
 class TMainForm;
 struct TMainCommand;
+
+// Every command of the table, by the name of its action ("ActionUndo") or
+// of its bar button's click handler ("dxBarButtonVibratoClick"): the one
+// place where a command's name is written. The window and its parts name a
+// command by its TCommandId, which the compiler checks; the command's row
+// (MainCommand) gives its name, places, key and check group. A new command
+// is a name here and a row in the table, which refuses to build without a
+// row for each name.
+#define AE_MAIN_COMMANDS(X) \
+    X(ActionUndo) X(ActionRedo) X(ActionCut) X(ActionCopy) X(ActionCopyToNew) X(ActionPaste) X(ActionDelete) \
+    X(ActionSelectAll) X(ActionSelectToStart) X(ActionSelectToEnd) X(ActionSelectSpecifiedTime) X(ActionMixFile) \
+    X(ActionRepeatLoop) X(ActionNewFile) X(ActionOpenFile) X(ActionLoadCD) X(ActionSaveFile) X(ActionSaveAs) \
+    X(ActionCloseFile) X(ActionConvertSampleRate) X(ActionPasteMix) X(ActionTrim) X(ActionEditID3) X(ActionOptions) \
+    X(ActionExit) X(ActionBatch) X(ActionHelp) X(ActionAbout) X(ActionTrimStart) X(ActionTrimEnd) \
+    X(ActionSilenceSelect) X(ActionSaveSelect) X(ActionInsertSilenceBegin) X(ActionInsertSilenceCurrent) \
+    X(ActionInsertSilenceEnd) X(ActionInsertFileBegin) X(ActionInsertFileCurrent) X(ActionInsertFileEnd) \
+    X(ActionRecord) X(ActionPlay) X(ActionPlayToEnd) X(ActionLoopPlay) X(ActionPause) X(ActionStop) X(ActionStart) \
+    X(ActionRewind) X(ActionForword) X(ActionEnd) X(ActionAmplify) X(ActionNormalize) \
+    X(ActionDynamicRangeCompressor) X(ActionHighPass) X(ActionEqualizer) X(ActionEcho) X(ActionReverb) \
+    X(ActionReverse) X(ActionFadeIn) X(ActionFadeOut) X(ActionFadeOutAndTrim) X(ActionCrossFade) X(ActionEnvelope) \
+    X(ActionMixStereo) X(ActionNoiseReduction) X(ActionSpeedChange) X(ActionPitchChange) X(ActionPhaser) \
+    X(ActionFlanger) X(ActionChorus) X(ActionSetBookmark) X(ActionOpenBookmarkList) X(ActionAddRegion) \
+    X(ActionOpenRegionList) X(ActionFrequencyAnalysis) X(ActionTextToSpeech) X(ActionShowCommandBar) \
+    X(ActionBarOntheLeft) X(ActionBarOntheRight) X(ActionZoomIn) X(ActionZoomOut) X(ActionZoomToSelection) \
+    X(ActionZoomFull) X(ActionPlayAndPause) X(ActionProductPage) X(ActionTechnicalSupport) X(ActionCompanyHomepage) \
+    X(ActionBottomBar) X(ActionStatusBar) X(ActionWelcomeWindow) X(ActionWaveformMode) X(ActionSpectralMode) \
+    X(ActionHorizontalFormatDecimcal) X(ActionHorizontalFormatSample) X(ActionHorizontalFormatVisible) \
+    X(ActionVerticalFormatSample) X(ActionVerticalFormatNormalized) X(ActionVerticalFormatDecibel) \
+    X(ActionVerticalFormatVisiable) X(ActionMergeFiles) X(ActionWmaInformation) X(ActionBurnCD) X(ActionRipCD) \
+    X(ActionEraseDisc) X(ActionVerticalZoomIn) X(ActionVerticalZoomOut) X(ActionZoomToRight) X(ActionZoomToLeft) \
+    X(ActionWindowsMixer) X(ActionTopTransportBar) X(ActionTopZoomBar) X(dxBarButtonVibratoClick) \
+    X(dxBarButtonNotchFilterClick) X(dxBarButtonBandPassClick) X(dxBarButtonLowPassClick) \
+    X(dxBarButtonLowShelfClick) X(dxBarButtonHighShelfClick) X(dxBarButtonPeakEQClick) X(dxBarButtonInvertClick) \
+    X(dxBarButtonCassetteNoiseReductionClick) X(dxBarButtonVoiceBreathNoiseReductionClick) X(dxBarButtonEffectClick) \
+    X(dxBarButtonLeftChannelClick) X(dxBarButtonRightChannelClick) X(dxBarButtonBothChannelsClick) \
+    X(dxBarButtonQuickBarClick) X(dxBarButtonHorizontalScaleClick) X(dxBarButtonVerticalScaleClick) \
+    X(dxBarButtonKeyboardClick) X(dxBarButtonFAQ1Click) X(dxBarButtonFAQ2Click) X(dxBarButtonFAQ3Click) \
+    X(dxBarButtonFAQ4Click) X(dxBarButtonFAQ5Click) X(dxBarButtonFAQ6Click) X(dxNavBarFItemEditFavClick)
+
+enum class TCommandId : std::uint8_t {
+#define AE_COMMAND_ENUMERATOR(name) name,
+    AE_MAIN_COMMANDS(AE_COMMAND_ENUMERATOR)
+#undef AE_COMMAND_ENUMERATOR
+};
+
+#define AE_COMMAND_COUNT_ONE(name) +1
+inline constexpr std::size_t kMainCommandCount = 0 AE_MAIN_COMMANDS(AE_COMMAND_COUNT_ONE);
+#undef AE_COMMAND_COUNT_ONE
+
+// The command's name ("ActionUndo").
+const wchar_t* CommandName(TCommandId id);
 
 // A command is an action of the window's action list ("ActionUndo": it has
 // a category and a place in the shortcut file) or a bar button's click
@@ -79,7 +131,10 @@ struct TCheck {
 };
 
 struct TMainCommand {
-    const wchar_t* Name;
+    // The command; the table's rows name it by this alone, and the table
+    // fills in Name from it.
+    TCommandId Id = {};
+    const wchar_t* Name = nullptr;
     TCommandKind Kind = TCommandKind::Action;
     // The action's caption; for a button, the caption of its entries.
     const wchar_t* Caption;
@@ -121,6 +176,8 @@ const std::vector<TMainCommand>& MainCommands();
 const TMainCommand* FindMainCommand(const std::wstring& name);
 // The row of that name; raises Exception naming it when there is none.
 const TMainCommand& MainCommand(const std::wstring& name);
+// The command's row.
+const TMainCommand& MainCommand(TCommandId id);
 // The actions in the order of their Stored numbers, which is the order of
 // the action list and of the shortcut file's sections: the rows of
 // MainCommands(), or of the rows given.

@@ -11,6 +11,7 @@
 #include "appmodel/effecttable.h"
 #include "appmodel/favoritesfile.h"
 #include "appmodel/globals.h"
+#include "app/maincommands.h"
 #include "app/mainform.h"
 #include "audioops/dialogutils.h"
 #include "audioops/effectform.h"
@@ -27,7 +28,7 @@ SampleArray EnvelopeFactors(SampleArray curve) {
 void TMainForm::ApplyToSelection(const std::function<void(IAudioEditor2Transform&)>& apply) {
     apply(editor_->GetTransform());
     SetModified(true);
-    if (TGlobalVars::OP_PlayAfterEdit) RunCommand(L"ActionPlay");
+    if (TGlobalVars::OP_PlayAfterEdit) RunCommand(TCommandId::ActionPlay);
 }
 
 void TMainForm::RunEffect(const TEffectRow& row, const TFavorite* favorite) {
@@ -74,6 +75,6 @@ void TMainForm::ActionEnvelopeExecute() {
 
 void TMainForm::ActionFadeOutAndTrimExecute() {
     EnsureSelection();
-    RunCommand(L"ActionFadeOut");
-    RunCommand(L"ActionTrimEnd");
+    RunCommand(TCommandId::ActionFadeOut);
+    RunCommand(TCommandId::ActionTrimEnd);
 }

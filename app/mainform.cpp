@@ -153,9 +153,9 @@ void TMainForm::FormCreate() {
     ReplaceFontName(this, L"Tahoma", hintFont);
     ApplyCommandPanelFont(hintFont);
 
-    chrome_->SetButtonDown(L"dxBarButtonShowCommandBar", TGlobalVars::CommandBarVisible);
-    chrome_->SetButtonDown(L"dxBarButtonBarOntheLeft", TGlobalVars::CommandBarLeft);
-    chrome_->SetButtonDown(L"dxBarButtonBarOntheRight", !chrome_->ButtonDown(L"dxBarButtonBarOntheLeft"));
+    SetCommandChecked(TCommandId::ActionShowCommandBar, TGlobalVars::CommandBarVisible);
+    SetCommandChecked(TGlobalVars::CommandBarLeft ? TCommandId::ActionBarOntheLeft : TCommandId::ActionBarOntheRight,
+                      true);
     chrome_->SetCommandPanelVisible(TGlobalVars::CommandBarVisible);
     chrome_->SetCommandPanelLeft(TGlobalVars::CommandBarLeft);
     chrome_->SetActiveGroupIndex(TGlobalVars::BarQuickShowIndex);
@@ -192,11 +192,11 @@ void TMainForm::FormCreate() {
     };
     chrome_->OnPanelDblClick = [this, positionPanel](int bar, int panel) {
         if (positionPanel(bar, panel) && editor_->GetPosition().GetLength() > 0)
-            RunCommand(L"ActionSelectSpecifiedTime");
+            RunCommand(TCommandId::ActionSelectSpecifiedTime);
     };
     editor_->OnBlockOperation = [this](int percent) { AudioEditorBlockOperation(percent); };
     editor_->OnEndOperation = [this] { AudioEditorEndOperation(); };
-    editor_->OnDblClick = [this] { RunCommand(L"ActionSelectAll"); };
+    editor_->OnDblClick = [this] { RunCommand(TCommandId::ActionSelectAll); };
     BindEditorEvents();
 }
 
@@ -233,36 +233,33 @@ void TMainForm::SetupEditorDisplay() {
 
     // The view keys of the settings file.
     switch (ReadSettingInteger(L"Horizontal", L"Format", 2)) {
-        case 1: RunCommand(L"ActionHorizontalFormatSample"); break;
-        case 2: RunCommand(L"ActionHorizontalFormatDecimcal"); break;
+        case 1: RunCommand(TCommandId::ActionHorizontalFormatSample); break;
+        case 2: RunCommand(TCommandId::ActionHorizontalFormatDecimcal); break;
         default: break;
     }
     bool visible = ReadSettingBool(L"Horizontal", L"Visible", true);
-    Act(L"ActionHorizontalFormatVisible")->SetChecked(visible);
-    chrome_->SetButtonDown(L"dxBarButtonHorizontalFormatVisible", visible);
+    SetCommandChecked(TCommandId::ActionHorizontalFormatVisible, visible);
     editor_->ScaleX().SetVisible(visible);
     switch (ReadSettingInteger(L"Vertical", L"Format", 3)) {
-        case 1: RunCommand(L"ActionVerticalFormatSample"); break;
-        case 2: RunCommand(L"ActionVerticalFormatNormalized"); break;
-        case 3: RunCommand(L"ActionVerticalFormatDecibel"); break;
+        case 1: RunCommand(TCommandId::ActionVerticalFormatSample); break;
+        case 2: RunCommand(TCommandId::ActionVerticalFormatNormalized); break;
+        case 3: RunCommand(TCommandId::ActionVerticalFormatDecibel); break;
         default: break;
     }
     visible = ReadSettingBool(L"Vertical", L"Visible", true);
-    Act(L"ActionVerticalFormatVisiable")->SetChecked(visible);
-    chrome_->SetButtonDown(L"dxBarButtonVerticalFormatVisiable", visible);
+    SetCommandChecked(TCommandId::ActionVerticalFormatVisiable, visible);
     editor_->ScaleY().SetVisible(visible);
     switch (ReadSettingInteger(L"WaveMode", L"Mode", 1)) {
-        case 1: RunCommand(L"ActionWaveformMode"); break;
-        case 2: RunCommand(L"ActionSpectralMode"); break;
+        case 1: RunCommand(TCommandId::ActionWaveformMode); break;
+        case 2: RunCommand(TCommandId::ActionSpectralMode); break;
         default: break;
     }
-    if (ReadSettingBool(L"System", L"CommandBarOnTheLeft", true)) RunCommand(L"ActionBarOntheLeft");
-    else RunCommand(L"ActionBarOntheRight");
+    if (ReadSettingBool(L"System", L"CommandBarOnTheLeft", true)) RunCommand(TCommandId::ActionBarOntheLeft);
+    else RunCommand(TCommandId::ActionBarOntheRight);
+    // The command and its button show the panel's state (they were set
+    // before from the settings block's default).
     bool show = ReadSettingBool(L"System", L"ShowCommandBar", true);
-    Act(L"ActionShowCommandBar")->SetChecked(show);
-    // Its button shows the panel's state too (it was put down before, from
-    // the settings block's default).
-    chrome_->SetButtonDown(L"dxBarButtonShowCommandBar", show);
+    SetCommandChecked(TCommandId::ActionShowCommandBar, show);
     chrome_->SetCommandPanelVisible(show);
 }
 
@@ -477,7 +474,7 @@ bool TMainForm::OpenAudioFile(const std::wstring& path) {
     SetModified(false);
     chrome_->RemoveRecentFile(path);
     chrome_->AddRecentFile(path);
-    if (TGlobalVars::OP_PlayAfterOpened) RunCommand(L"ActionPlay");
+    if (TGlobalVars::OP_PlayAfterOpened) RunCommand(TCommandId::ActionPlay);
     return true;
 }
 
@@ -556,11 +553,11 @@ void TMainForm::ShowWelcome() {
     std::wstring file;
     if (!parts_.Dialogs.Welcome || !parts_.Dialogs.Welcome(this, choice, file)) return;
     switch (choice) {
-        case 1: RunCommand(L"ActionNewFile"); break;
-        case 2: RunCommand(L"ActionRecord"); break;
-        case 3: RunCommand(L"ActionOpenFile"); break;
-        case 4: RunCommand(L"ActionLoadCD"); break;
-        case 5: RunCommand(L"ActionTextToSpeech"); break;
+        case 1: RunCommand(TCommandId::ActionNewFile); break;
+        case 2: RunCommand(TCommandId::ActionRecord); break;
+        case 3: RunCommand(TCommandId::ActionOpenFile); break;
+        case 4: RunCommand(TCommandId::ActionLoadCD); break;
+        case 5: RunCommand(TCommandId::ActionTextToSpeech); break;
         case 6: RecentFileClick(file); break;
         default: break;
     }
@@ -742,32 +739,30 @@ void TMainForm::ActionListUpdate() {
 // View, options and command-panel commands
 // ---------------------------------------------------------------------------
 
-void TMainForm::ChooseViewMode(const std::wstring& action, bool spectral) {
+void TMainForm::ChooseViewMode(TCommandId action, bool spectral) {
     TBusyCursor busy;
-    Act(action)->SetChecked(true);
+    SetCommandChecked(action, true);
     editor_->SetTypeView(spectral ? kViewSpectral : kViewWaveform);
     WriteSettingInteger(L"WaveMode", L"Mode", spectral ? 2 : 1);
 }
 
-void TMainForm::ChooseAxisFormat(const std::wstring& action, bool horizontal, int format) {
+void TMainForm::ChooseAxisFormat(TCommandId action, bool horizontal, int format) {
     TBusyCursor busy;
-    Act(action)->SetChecked(true);
+    SetCommandChecked(action, true);
     (horizontal ? editor_->ScaleX() : editor_->ScaleY()).SetFormat(format);
     WriteSettingInteger(horizontal ? L"Horizontal" : L"Vertical", L"Format", format);
     // The time panels speak the time axis's format.
     if (horizontal && FFileOpened) AudioEditorChangePosition();
 }
 
-void TMainForm::ToggleAxis(const std::wstring& action, bool horizontal) {
+void TMainForm::ToggleAxis(TCommandId action, bool horizontal) {
     TBusyCursor busy;
-    TAction* a = Act(action);
-    a->SetChecked(!a->Checked());
-    chrome_->SetButtonDown(horizontal ? L"dxBarButtonHorizontalFormatVisible" : L"dxBarButtonVerticalFormatVisiable",
-                           a->Checked());
+    const bool visible = !Act(action)->Checked();
+    SetCommandChecked(action, visible);
     auto scale = [this, horizontal]() -> IAudioEditor2Scale& {
         return horizontal ? editor_->ScaleX() : editor_->ScaleY();
     };
-    scale().SetVisible(a->Checked());
+    scale().SetVisible(visible);
     WriteSettingBool(horizontal ? L"Horizontal" : L"Vertical", L"Visible", scale().GetVisible());
 }
 
@@ -777,26 +772,23 @@ void TMainForm::ActionOptionsExecute() {
 
 void TMainForm::ActionShowCommandBarExecute() {
     TBusyCursor busy;
-    TAction* a = Act(L"ActionShowCommandBar");
-    a->SetChecked(!a->Checked());
-    chrome_->SetCommandPanelVisible(a->Checked());
-    chrome_->SetButtonDown(L"dxBarButtonShowCommandBar", a->Checked());
+    const bool show = !Act(TCommandId::ActionShowCommandBar)->Checked();
+    SetCommandChecked(TCommandId::ActionShowCommandBar, show);
+    chrome_->SetCommandPanelVisible(show);
     WriteSettingBool(L"System", L"ShowCommandBar", chrome_->CommandPanelVisible());
 }
 
 void TMainForm::ActionBarOntheLeftExecute() {
     TBusyCursor busy;
-    Act(L"ActionBarOntheLeft")->SetChecked(true);
+    SetCommandChecked(TCommandId::ActionBarOntheLeft, true);
     chrome_->SetCommandPanelLeft(true);
-    chrome_->SetButtonDown(L"dxBarButtonBarOntheLeft", true);
     WriteSettingBool(L"System", L"CommandBarOnTheLeft", true);
 }
 
 void TMainForm::ActionBarOntheRightExecute() {
     TBusyCursor busy;
-    Act(L"ActionBarOntheRight")->SetChecked(true);
+    SetCommandChecked(TCommandId::ActionBarOntheRight, true);
     chrome_->SetCommandPanelLeft(false);
-    chrome_->SetButtonDown(L"dxBarButtonBarOntheRight", true);
     WriteSettingBool(L"System", L"CommandBarOnTheLeft", false);
 }
 

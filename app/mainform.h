@@ -12,6 +12,7 @@
 // answers and the dialogs' own windows are wired in one place.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -28,6 +29,7 @@
 
 class TAction;
 class IMarkerListHost;
+enum class TCommandId : std::uint8_t;
 class TBookmarkForm;
 class TRegionForm;
 struct TEffectRow;
@@ -185,6 +187,8 @@ public:
     // The action of that name, which the wiring expects to exist; raises
     // Exception naming it when there is none.
     TAction* Act(const std::wstring& name) const;
+    // The command's action (the command is an action of the table).
+    TAction* Act(TCommandId id) const;
     // Runs a bar button's click handler by name; false when there is none.
     bool RunHandler(const std::wstring& name);
     // Whether a bar button's click handler of that name is bound.
@@ -312,7 +316,12 @@ private:
     void CaptionOpen();
     void CaptionPlain();
     void ApplyEdition();
-    void RunCommand(const std::wstring& action);
+    // Runs the command's action, as its menu entry does.
+    void RunCommand(TCommandId id);
+    // The one place a check command's state is written: its action's
+    // Checked and its bar button's Down, which the bars keep in step only
+    // while the two agree.
+    void SetCommandChecked(TCommandId id, bool checked);
 
     // Commands (bound by the command table).
     void ActionNewFileExecute();
@@ -330,9 +339,9 @@ private:
     // spectral), an axis' format (time axis: 1 samples, 2 decimal;
     // amplitude axis: 1 samples, 2 normalized, 3 decibels) and an axis'
     // visibility.
-    void ChooseViewMode(const std::wstring& action, bool spectral);
-    void ChooseAxisFormat(const std::wstring& action, bool horizontal, int format);
-    void ToggleAxis(const std::wstring& action, bool horizontal);
+    void ChooseViewMode(TCommandId action, bool spectral);
+    void ChooseAxisFormat(TCommandId action, bool horizontal, int format);
+    void ToggleAxis(TCommandId action, bool horizontal);
     void ActionOptionsExecute();
     void ActionShowCommandBarExecute();
     void ActionBarOntheLeftExecute();

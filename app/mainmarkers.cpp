@@ -5,6 +5,7 @@
 // it through the host below.
 #include "app/mainform.h"
 
+#include "app/maincommands.h"
 #include "appmodel/funcs.h"
 #include "appmodel/globals.h"
 #include "appmodel/outputformats.h"
@@ -23,8 +24,8 @@ public:
     IAudioEditor2& Editor() override { return form_.AudioEditor(); }
     bool EditorBusy() override { return !form_.Enabled(); }
     void Play() override { form_.ActionPlayExecute(); }
-    void SaveSelection() override { RunAction(L"ActionSaveSelect"); }
-    void CopyToNew() override { RunAction(L"ActionCopyToNew"); }
+    void SaveSelection() override { RunAction(TCommandId::ActionSaveSelect); }
+    void CopyToNew() override { RunAction(TCommandId::ActionCopyToNew); }
     void ApplyOutputFormat(int format) override {
         switch (format) {
             case 1: ApplyMp3OutputFormat(form_.AudioEditor(), form_.LameEnc()); break;
@@ -37,8 +38,8 @@ public:
 private:
     // The command's handler as a menu would run it (its enabled state is
     // the list's business: the region was just selected).
-    void RunAction(const wchar_t* name) {
-        TAction* a = form_.Act(name);
+    void RunAction(TCommandId id) {
+        TAction* a = form_.Act(id);
         if (a->OnExecute) a->OnExecute(a);
     }
     TMainForm& form_;
@@ -85,7 +86,8 @@ void TMainForm::AddMarkerAtSelection(bool region) {
         else AddBookmarkRow(markers);
     }
     TMarkerListForm* list = region ? static_cast<TMarkerListForm*>(regionForm_) : bookmarkForm_;
-    if (list && !list->Visible()) RunCommand(region ? L"ActionOpenRegionList" : L"ActionOpenBookmarkList");
+    if (list && !list->Visible())
+        RunCommand(region ? TCommandId::ActionOpenRegionList : TCommandId::ActionOpenBookmarkList);
 }
 
 void TMainForm::AddBookmarkRow(IAudioEditor2Markers& markers) {

@@ -7,6 +7,7 @@
 
 #include "appmodel/funcs.h"
 #include "appmodel/globals.h"
+#include "app/maincommands.h"
 #include "app/mainform.h"
 #include "audioops/freanalysis.h"
 #include "platform/controls/stdctrls.h"
@@ -151,7 +152,7 @@ std::wstring TMainForm::PositionText(std::int64_t samples) const {
 }
 
 bool TMainForm::TimeFormatIsSamples() const {
-    const TAction* samples = FindAction(L"ActionHorizontalFormatSample");
+    const TAction* samples = FindAction(CommandName(TCommandId::ActionHorizontalFormatSample));
     return samples && samples->Checked();
 }
 

@@ -9,45 +9,53 @@
 #include "tests/appshell/appshell_test_util.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 
 #include "appmodel/effecttable.h"
 #include "appmodel/shortcutsfile.h"
 #include "platform/controls/actnlist.h"
+#include "platform/graphics/resources.h"
 #include "platform/rtl/sysutils.h"
 
 namespace {
 
 using CommandTableTest = MainWindowTest;
 
-// The shortcut file's sections as every earlier version wrote them: section
-// "Action" + k held the key of the k-th action of this list.
-const wchar_t* const kStoredOrder[] = {
-    L"ActionUndo", L"ActionRedo", L"ActionCut", L"ActionCopy", L"ActionCopyToNew", L"ActionPaste", L"ActionDelete",
-    L"ActionSelectAll", L"ActionSelectToStart", L"ActionSelectToEnd", L"ActionSelectSpecifiedTime",
-    L"ActionMixFile", L"ActionRepeatLoop", L"ActionNewFile", L"ActionOpenFile", L"ActionLoadCD", L"ActionSaveFile",
-    L"ActionSaveAs", L"ActionCloseFile", L"ActionConvertSampleRate", L"ActionPasteMix", L"ActionTrim",
-    L"ActionEditID3", L"ActionOptions", L"ActionExit", L"ActionBatch", L"ActionHelp", L"ActionAbout",
-    L"ActionTrimStart", L"ActionTrimEnd", L"ActionSilenceSelect", L"ActionSaveSelect", L"ActionInsertSilenceBegin",
-    L"ActionInsertSilenceCurrent", L"ActionInsertSilenceEnd", L"ActionInsertFileBegin", L"ActionInsertFileCurrent",
-    L"ActionInsertFileEnd", L"ActionRecord", L"ActionPlay", L"ActionPlayToEnd", L"ActionLoopPlay", L"ActionPause",
-    L"ActionStop", L"ActionStart", L"ActionRewind", L"ActionForword", L"ActionEnd", L"ActionAmplify",
-    L"ActionNormalize", L"ActionDynamicRangeCompressor", L"ActionHighPass", L"ActionEqualizer", L"ActionEcho",
-    L"ActionReverb", L"ActionReverse", L"ActionFadeIn", L"ActionFadeOut", L"ActionFadeOutAndTrim",
-    L"ActionCrossFade", L"ActionEnvelope", L"ActionMixStereo", L"ActionNoiseReduction", L"ActionSpeedChange",
-    L"ActionPitchChange", L"ActionPhaser", L"ActionFlanger", L"ActionChorus", L"ActionSetBookmark",
-    L"ActionOpenBookmarkList", L"ActionAddRegion", L"ActionOpenRegionList", L"ActionFrequencyAnalysis",
-    L"ActionTextToSpeech", L"ActionShowCommandBar", L"ActionBarOntheLeft", L"ActionBarOntheRight", L"ActionZoomIn",
-    L"ActionZoomOut", L"ActionZoomToSelection", L"ActionZoomFull", L"ActionPlayAndPause", L"ActionProductPage",
-    L"ActionTechnicalSupport", L"ActionCompanyHomepage", L"ActionBottomBar", L"ActionStatusBar",
-    L"ActionWelcomeWindow", L"ActionWaveformMode", L"ActionSpectralMode", L"ActionHorizontalFormatDecimcal",
-    L"ActionHorizontalFormatSample", L"ActionHorizontalFormatVisible", L"ActionVerticalFormatSample",
-    L"ActionVerticalFormatNormalized", L"ActionVerticalFormatDecibel", L"ActionVerticalFormatVisiable",
-    L"ActionMergeFiles", L"ActionWmaInformation", L"ActionBurnCD", L"ActionRipCD", L"ActionEraseDisc",
-    L"ActionVerticalZoomIn", L"ActionVerticalZoomOut", L"ActionZoomToRight", L"ActionZoomToLeft",
-    L"ActionWindowsMixer", L"ActionTopTransportBar", L"ActionTopZoomBar",
+// The shortcut file as the program writes it for a user who changed no key
+// (fixtures/Shortcut201202.dat, in the program's resources): section k
+// holds the key of the command named in its comment, in the order every
+// earlier version wrote. The sections are read from the file's text here,
+// so that the order protected is the stored file's, not the table's.
+struct TStoredSection {
+    std::wstring Command;
+    std::wstring Key;
 };
+
+const std::vector<TStoredSection>& StoredSections() {
+    static const std::vector<TStoredSection> sections = [] {
+        std::vector<TStoredSection> read;
+        std::istringstream lines(ResourceBytes(MainInstance(), L"SHORTCUTS_STORED", RT_RCDATA));
+        std::string line;
+        int expected = 1;
+        while (std::getline(lines, line)) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (line.starts_with("[")) {
+                EXPECT_EQ(line, "[Action" + std::to_string(expected++) + "]");
+                read.push_back({});
+            } else if (line.starts_with("; ") && !read.empty()) {
+                read.back().Command = UTF8Decode(line.substr(2));
+            } else if (line.starts_with("Shortcut=") && !read.empty()) {
+                read.back().Key = UTF8Decode(line.substr(9));
+            }
+        }
+        return read;
+    }();
+    return sections;
+}
 
 TEST(MainActionsTest, OrderAndDesignedShortcuts) {
     const auto actions = MainActions();
@@ -161,12 +169,18 @@ TEST(CommandTableRowsTest, TheStoredNumbersKeepTheSectionsOfEarlierVersions) {
         }
         EXPECT_TRUE(numbers.insert(c.Stored).second) << "twice: " << c.Stored;
     }
-    ASSERT_EQ(numbers.size(), std::size(kStoredOrder));
+    const std::vector<TStoredSection>& stored = StoredSections();
+    ASSERT_EQ(numbers.size(), stored.size());
     EXPECT_EQ(*numbers.begin(), 0);
-    EXPECT_EQ(*numbers.rbegin(), static_cast<int>(std::size(kStoredOrder)) - 1);
+    EXPECT_EQ(*numbers.rbegin(), static_cast<int>(stored.size()) - 1);
+    // The action list's order, and the keys a first run writes, are the
+    // stored file's.
     const auto actions = MainActions();
-    ASSERT_EQ(actions.size(), std::size(kStoredOrder));
-    for (std::size_t i = 0; i < actions.size(); ++i) EXPECT_STREQ(actions[i].Name, kStoredOrder[i]) << i;
+    ASSERT_EQ(actions.size(), stored.size());
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+        EXPECT_EQ(actions[i].Name, stored[i].Command) << i;
+        EXPECT_EQ(actions[i].DesignedShortCut, stored[i].Key) << UTF8Encode(stored[i].Command);
+    }
 }
 
 TEST_F(CommandTableTest, AShortcutFileOfEarlierVersionsGivesEachCommandItsKey) {
@@ -178,8 +192,9 @@ TEST_F(CommandTableTest, AShortcutFileOfEarlierVersionsGivesEachCommandItsKey) {
         for (wchar_t letter = L'A'; letter <= L'Z'; ++letter) texts.push_back(modifiers + std::wstring(1, letter));
         for (int f = 1; f <= 12; ++f) texts.push_back(modifiers + (L"F" + std::to_wstring(f)));
     }
-    ASSERT_GE(texts.size(), std::size(kStoredOrder));
-    texts.resize(std::size(kStoredOrder));
+    const std::vector<TStoredSection>& stored = StoredSections();
+    ASSERT_GE(texts.size(), stored.size());
+    texts.resize(stored.size());
     std::set<TShortCut> keys;
     for (const std::wstring& text : texts) {
         ASSERT_NE(TextToShortCut(text), 0) << UTF8Encode(text);
@@ -188,13 +203,30 @@ TEST_F(CommandTableTest, AShortcutFileOfEarlierVersionsGivesEachCommandItsKey) {
     WriteShortcuts(texts);
     Make();
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        TAction* action = form->FindAction(kStoredOrder[i]);
-        ASSERT_NE(action, nullptr) << UTF8Encode(kStoredOrder[i]);
+        TAction* action = form->FindAction(stored[i].Command);
+        ASSERT_NE(action, nullptr) << UTF8Encode(stored[i].Command);
         EXPECT_EQ(ShortCutToText(action->ShortCut()), ShortCutToText(TextToShortCut(texts[i])))
-            << UTF8Encode(kStoredOrder[i]);
+            << UTF8Encode(stored[i].Command);
     }
     // The file is left as it was.
     EXPECT_EQ(ReadShortcutTexts(static_cast<int>(texts.size())), texts);
+}
+
+TEST_F(CommandTableTest, TheStoredFileAsWrittenGivesEachCommandItsDesignedKey) {
+    Make();
+    Free();
+    // The stored file itself, its comments too, in place of the one the
+    // first run wrote.
+    {
+        std::ofstream file(std::filesystem::path(ShortcutsFileName()), std::ios::binary | std::ios::trunc);
+        file << ResourceBytes(MainInstance(), L"SHORTCUTS_STORED", RT_RCDATA);
+    }
+    Make();
+    for (const TStoredSection& section : StoredSections()) {
+        TAction* action = form->FindAction(section.Command);
+        ASSERT_NE(action, nullptr) << UTF8Encode(section.Command);
+        EXPECT_EQ(action->ShortCut(), TextToShortCut(section.Key)) << UTF8Encode(section.Command);
+    }
 }
 
 // The commands a composition names that are no rows of the table, with
@@ -231,8 +263,12 @@ TEST(CommandTableRowsTest, EveryCommandTheMenusTheShortcutFileAndTheEffectsNameI
 
 TEST(CommandTableRowsTest, RowsHoldTogether) {
     std::set<std::wstring> names;
+    // A row for each command of the list, found by its id under its name.
+    EXPECT_EQ(MainCommands().size(), kMainCommandCount);
     for (const TMainCommand& c : MainCommands()) {
         SCOPED_TRACE(UTF8Encode(c.Name));
+        EXPECT_EQ(&MainCommand(c.Id), &c);
+        EXPECT_EQ(FindMainCommand(CommandName(c.Id)), &c);
         EXPECT_TRUE(names.insert(c.Name).second) << "twice";
         EXPECT_NE(std::wstring(c.Caption), L"");
         if (c.Kind == TCommandKind::Button) {
