@@ -18,6 +18,7 @@
 #include "platform/controls/forms.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/controls/testseams.h"
+#include "platform/rtl/scopeguard.h"
 #include "ui/bars/manager/model/dxBarButtons.h"
 #include "ui/bars/manager/painter/dxBarCustomizationFormPainters.h"
 #include "ui/bars/manager/model/dxBarEdits.h"
@@ -572,6 +573,54 @@ TEST(ItemCommands, ClearAsksOnceAndDeletesEveryCommandOfTheCategory) {
         EXPECT_EQ(f.tools->ItemLinks()->Count(), 0) << "their links went with them";
         EXPECT_EQ(f.ItemsOf(2), (std::vector<std::wstring>{L"Cut", L"Copy", L"Never", L"Paste"}));
         EXPECT_FALSE(dialog->aClearItemList->Enabled()) << "nothing left to clear";
+    }
+}
+
+// At run time the picked command is in the run-time selection: freed, it
+// leaves that selection while it is partly gone already, and the list's
+// selection follows. No entry of a command being freed is drawn then, be
+// it cleared with its category or freed by code.
+TEST(ItemCommands, NoEntryIsDrawnForACommandBeingFreed) {
+    struct Case {
+        const char* name;
+        void (*free)(TdxBarCustomizationForm* dialog);
+        std::size_t entriesLeft;
+    } cases[] = {
+        {"cleared",
+         [](TdxBarCustomizationForm* dialog) {
+             TDialogScript script;
+             script.AnswerMessageBox(IDOK);
+             dialog->aClearItemList->Execute();
+         },
+         0},
+        {"freed by code",
+         [](TdxBarCustomizationForm* dialog) {
+             static_cast<TdxBarItem*>(dialog->lbItems->Items()->Objects(dialog->lbItems->ItemIndex()))->Free();
+         },
+         fileCommands.size() - 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CommandsForm f;
+        TdxBarCustomizationForm* dialog = f.Open();
+        ASSERT_NE(dialog, nullptr);
+        CommandsForm::PickCommands(dialog, {2});
+        TListBox* list = dialog->lbItems;
+        const auto draw = list->OnDrawItem;
+        int drawnWhileFreed = 0;
+        list->OnDrawItem = [&](TWinControl* control, int index, TRect rect, TOwnerDrawState state) {
+            auto* command = static_cast<TComponent*>(list->Items()->Objects(index));
+            if (command && command->HasState(csDestroying)) {
+                ++drawnWhileFreed;
+                return;
+            }
+            draw(control, index, rect, state);
+        };
+        const TScopeGuard restore([&] { list->OnDrawItem = draw; });
+        c.free(dialog);
+        EXPECT_EQ(drawnWhileFreed, 0);
+        EXPECT_EQ(list->ItemIndex(), -1) << "the freed command is no longer picked";
+        EXPECT_EQ(f.Entries(list).size(), c.entriesLeft);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "../support/handlescheck.h"
 
 #include "platform/controls/forms.h"
+#include "platform/rtl/scopeguard.h"
 #include "ui/bars/bars_units.h"
 #include "ui/bars/manager/model/dxBarDesignController.h"
 #include "ui/bars/manager/model/dxBarManager.h"
@@ -17,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -314,6 +317,89 @@ TEST(ContainerItem, CopiesItsOwnLinksIntoTheMenuThatShowsIt) {
     container->FillSubMenuLinks(container->ItemLinks(), &data, 0);
     EXPECT_EQ(container->ItemLinks()->Count(), 2) << "nothing is copied into its own links";
     container->RemoveListedLinks(&data);
+}
+
+// A button that counts the questions about its content.
+class TAskedButton : public TdxBarButton {
+    AE_CLASS(TAskedButton, TdxBarButton)
+public:
+    explicit TAskedButton(TComponent* owner) : TdxBarButton(owner) {}
+    bool IsContentAvailable() override {
+        ++asked;
+        return true;
+    }
+    int asked = 0;
+};
+
+// A link made in memory whose every word holds the address of a live item,
+// as memory where a freed link lay may still hold its item: a field read
+// before the link set it gives that item.
+TdxBarItem* g_lingeringItem = nullptr;
+
+struct LinkSlot {
+    alignas(std::max_align_t) unsigned char memory[2048];
+    bool used = false;
+};
+LinkSlot g_linkSlots[4];
+
+class TLingeringLink : public TdxBarItemLink {
+    AE_CLASS(TLingeringLink, TdxBarItemLink)
+public:
+    explicit TLingeringLink(TCollection* collection) : TdxBarItemLink(collection) {}
+    // From a few slots of its own, the test makes one such link at a time.
+    static void* operator new(std::size_t size) {
+        for (LinkSlot& slot : g_linkSlots) {
+            if (slot.used || size > sizeof(slot.memory)) continue;
+            slot.used = true;
+            auto* words = reinterpret_cast<TdxBarItem**>(slot.memory);
+            for (std::size_t i = 0; i < size / sizeof(TdxBarItem*); ++i) words[i] = g_lingeringItem;
+            return slot.memory;
+        }
+        throw std::bad_alloc();
+    }
+    static void operator delete(void* memory) {
+        for (LinkSlot& slot : g_linkSlots)
+            if (slot.memory == memory) slot.used = false;
+    }
+};
+
+// The collection hears of a new link before the link's fields are set; the
+// container, which looks at its links' items when they change, hears of it
+// only once it is whole, and still learns that it has content.
+TEST(ContainerItem, ALinkIsReadOnlyOnceItIsWhole) {
+    struct Case {
+        const char* name;
+        bool withItem;
+    } cases[] = {{"no item", false}, {"an item", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FormWithManager f;
+        auto* container = new TdxBarContainerItem(f.form.get());
+        container->SetCategory(0);
+        auto* lingering = new TAskedButton(f.form.get());
+        auto* content = new TdxBarButton(f.form.get());
+        auto menu = f.NewMenu();
+        TdxBarItemLink* shown = menu->AddItem(container);
+        const auto listed = [&] {
+            for (int i = 0; i < menu->GetVisibleItemCount(); ++i)
+                if (menu->GetVisibleItem(i) == shown) return true;
+            return false;
+        };
+        EXPECT_FALSE(listed()) << "without links the container has nothing to show";
+
+        g_lingeringItem = lingering;
+        dxBarSetItemLinkClass(TLingeringLink::StaticClass());
+        const TScopeGuard restore([] {
+            dxBarSetItemLinkClass(nullptr);
+            g_lingeringItem = nullptr;
+        });
+        lingering->asked = 0;
+        TdxBarItemLink* link = c.withItem ? container->ItemLinks()->AddItem(content) : container->ItemLinks()->Add();
+        EXPECT_EQ(lingering->asked, 0) << "the item of a link not yet whole was read";
+        EXPECT_EQ(link->Item(), c.withItem ? content : nullptr);
+        EXPECT_TRUE(listed()) << "its new link gives the container content";
+        EXPECT_EQ(lingering->GetLinkCount(), 0);
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -197,6 +197,11 @@ void TdxBarCustomizationFormListBoxHelper::ScrollSelectionIntoView() {
         list_->SetTopIndex(first - rows + 1);
 }
 
+void TdxBarCustomizationFormListBoxHelper::RemoveEntry(TObject* object) {
+    const int index = list_->Items()->IndexOfObject(object);
+    if (index >= 0) list_->Items()->Delete(index);
+}
+
 std::vector<TObject*> TdxBarCustomizationFormListBoxHelper::SelectedObjects() {
     std::vector<TObject*> result;
     for (int i = 0; i < list_->Items()->Count(); ++i)
@@ -1025,8 +1030,15 @@ void TdxBarCustomCustomizationForm::UpdateLook() {
     if (itemsList_) itemsList_->ListControl()->SetColor(GetCommandListColor());
 }
 
-void TdxBarCustomCustomizationForm::SelectionChanged(TObject* /*sender*/, TComponent* /*component*/) {
+void TdxBarCustomCustomizationForm::SelectionChanged(TObject* /*sender*/, TComponent* component) {
     if (HasState(csDestroying) || !barList_) return;
+    // A selected object that is being freed leaves the selection when it
+    // is partly gone already: its entry goes before the lists' selection
+    // changes, which draws entries anew.
+    if (component && component->HasState(csDestroying)) {
+        barList_->RemoveEntry(component);
+        if (itemsList_) itemsList_->RemoveEntry(component);
+    }
     if (synchronizingList_ != barList_->ListControl()) barList_->ListControl()->Perform(DXM_SYNCSELECTION, 0, 0);
     if (itemsList_ && synchronizingList_ != itemsList_->ListControl())
         itemsList_->ListControl()->Perform(DXM_SYNCSELECTION, 0, 0);

@@ -93,6 +93,8 @@ public:
     // Refreshes the list for a change of object (action 1 with an object:
     // that entry only; anything else: the whole list, selection re-read).
     void Refresh(TObject* object = nullptr, int action = 0);
+    // Takes the entry of object out of the list (none: nothing).
+    void RemoveEntry(TObject* object);
     // The objects of the selected entries, in list order.
     std::vector<TObject*> SelectedObjects();
     // Hands the list's selection to the designer (nothing selected: the

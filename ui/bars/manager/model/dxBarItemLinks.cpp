@@ -114,6 +114,7 @@ TdxBarItemLink::TdxBarItemLink(TCollection* collection) : TcxInterfacedCollectio
         useCount_ = manager->MostRecentlyUsedUseCount();
         if (!manager->IsLoading() && manager->OnItemLinkAdd) manager->OnItemLinkAdd(manager, this);
     }
+    links->LinkAdded();
 }
 
 TdxBarItemLink::~TdxBarItemLink() {
@@ -703,6 +704,7 @@ void TdxBarItemLink::MoveToLinks(TdxBarItemLinks* links) {
         links->linkInConstruction_ = nullptr;
         links->recentItems_.push_back(this);
         links->RebuildLists();
+        links->LinkAdded();
     }
 }
 
@@ -1087,6 +1089,14 @@ TPersistent* TdxBarItemLinks::GetOwner() { return dynamic_cast<TPersistent*>(Get
 void TdxBarItemLinks::Notify(TCollectionItem* item, TCollectionNotification action) {
     TCollection::Notify(item, action);
     if (action == cnAdded) linkInConstruction_ = item;
+    // A link that leaves before it was whole (its construction failed).
+    else if (item == linkInConstruction_) linkInConstruction_ = nullptr;
+}
+
+// The listeners hear of a new link only once it is whole: before, its
+// fields (its item among them) are not there to be read.
+void TdxBarItemLinks::LinkAdded() {
+    if (UpdateCount() == 0 && !OwnerIsDestroying() && OnChange) OnChange(this);
 }
 
 // A link leaves every derived list as it goes.
@@ -1707,7 +1717,8 @@ void TdxBarItemLinks::Update(TCollectionItem* item) {
         if (item != linkInConstruction_ && manager_) manager_->DoItemLinkChange(static_cast<TdxBarItemLink*>(item));
     } else {
         RebuildBarControl();
-        if (OnChange) OnChange(this);
+        // Told by LinkAdded once the link being added is whole.
+        if (OnChange && !linkInConstruction_) OnChange(this);
     }
 }
 

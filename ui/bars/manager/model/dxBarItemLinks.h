@@ -576,6 +576,9 @@ private:
     IdxBarLinksOwner* linksOwner_;
     // A link being built: the collection hears of it before its fields exist.
     TCollectionItem* linkInConstruction_ = nullptr;
+    // A link joined and is whole: OnChange, outside updates and unless the
+    // owner is being freed.
+    void LinkAdded();
 };
 
 // The links of a toolbar: accelerators are searched in keyboard order over
