@@ -111,6 +111,12 @@ void TApplication::WndProc(HWND window, TMessage& message) {
     switch (message.Msg) {
         case CM_APPKEYDOWN: message.Result = IsShortCut(message) ? 1 : 0; return;
         case WM_ACTIVATEAPP: SetActiveState(message.WParam != 0); break;
+        // A close request to every window of the program (a task manager's)
+        // reaches this hidden window too. The program closes through its
+        // main form, which is asked on its own; this window, which routes the
+        // shortcuts and owns the hint windows, stays for as long as the
+        // program runs, also when the main form's close is refused.
+        case WM_CLOSE: message.Result = 0; return;
         default: break;
     }
     message.Result = DefWindowProcW(window, message.Msg, message.WParam, message.LParam);

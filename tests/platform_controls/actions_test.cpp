@@ -605,6 +605,26 @@ TEST_F(ActionsTest, TheApplicationsShortcutHookHasTheLastSay) {
     EXPECT_EQ(s.zooms, 1);
 }
 
+TEST_F(ActionsTest, TheApplicationWindowOutlivesACloseRequestAndStillRoutesShortcuts) {
+    // A task manager's close request goes to every window of the program,
+    // the hidden application window too; the main form answers it.
+    ShortcutScene s;
+    const HWND application = Application->Handle();
+    SendMessageW(application, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(IsWindow(application));
+    EXPECT_EQ(Application->Handle(), application);
+    int hooked = 0;
+    Application->OnShortCut = [&](TShortCut key, bool& handled) {
+        if (key == TextToShortCut(L"Ctrl+W")) {
+            ++hooked;
+            handled = true;
+        }
+    };
+    PressKey('W', ssCtrl);
+    Application->OnShortCut = nullptr;
+    EXPECT_EQ(hooked, 1);
+}
+
 // ---------------------------------------------------------------------------
 // Menus
 // ---------------------------------------------------------------------------
