@@ -1,4 +1,5 @@
 """The BMP files the asset scripts draw."""
+import os
 import struct
 
 
@@ -92,3 +93,12 @@ def framed_rect(p, left, top, right, bottom, fill, frame):
         for x in range(left, right + 1):
             edge = x in (left, right) or y in (top, bottom)
             p[y][x] = frame if edge else fill
+
+
+def write_bmp8_pictures(folder, pictures):
+    """Writes each picture of pictures (name: a function drawing its rows)
+    as folder/<name>.bmp at 8 bits per pixel, making the folder."""
+    os.makedirs(folder, exist_ok=True)
+    for name, draw in pictures.items():
+        with open(os.path.join(folder, name + ".bmp"), "wb") as f:
+            f.write(bmp8_bytes(draw()))

@@ -18,7 +18,7 @@ same script writes the same bytes.
 import os
 import sys
 
-from bmpfile import bmp8_bytes, framed_rect as rect, square
+from bmpfile import framed_rect as rect, square, write_bmp8_pictures
 
 MAGENTA = (255, 0, 255)
 GREY = (128, 128, 128)
@@ -93,11 +93,7 @@ PICTURES = {
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    out = os.path.join(here, "barcustomize")
-    os.makedirs(out, exist_ok=True)
-    for name, draw in PICTURES.items():
-        with open(os.path.join(out, name + ".bmp"), "wb") as f:
-            f.write(bmp8_bytes(draw()))
+    write_bmp8_pictures(os.path.join(here, "barcustomize"), PICTURES)
     return 0
 
 

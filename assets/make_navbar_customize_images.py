@@ -19,7 +19,7 @@ same script writes the same bytes.
 import os
 import sys
 
-from bmpfile import bmp8_bytes, framed_rect as rect, square
+from bmpfile import framed_rect as rect, square, write_bmp8_pictures
 
 MAGENTA = (255, 0, 255)
 BLACK = (0, 0, 0)
@@ -124,11 +124,7 @@ PICTURES = {
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    out = os.path.join(here, "navbarcustomize")
-    os.makedirs(out, exist_ok=True)
-    for name, draw in PICTURES.items():
-        with open(os.path.join(out, name + ".bmp"), "wb") as f:
-            f.write(bmp8_bytes(draw()))
+    write_bmp8_pictures(os.path.join(here, "navbarcustomize"), PICTURES)
     return 0
 
 
