@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# A second session of the same work tree, started while this test's session
-# runs (as "make run" beside a test run): it finds the persistent wineservers
-# of the prefixes already running, uses them, runs its command there and,
-# ending, leaves them running for the first session.
+# Run inside scripts/session. A second session of the same work tree,
+# started while this one runs (as "make run" beside a test run), finds the
+# persistent wineservers of the prefixes already running, uses them, runs
+# its command there and, ending, leaves them running for the first session.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 [ -n "${WINEPREFIX:-}" ] || { echo "error: run this inside scripts/session" >&2; exit 1; }
